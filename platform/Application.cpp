@@ -1,0 +1,164 @@
+#include "platform/Application.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+struct State {
+    std::string identifier = "com.wriggle.game";
+    std::string version = WRIGGLE_VERSION;
+    std::string productName = "Wriggle";
+    fs::path dataFolder;
+    fs::path contentFolder = WRIGGLE_DEFAULT_CONTENT_DIR;
+    std::string language = "English";
+    std::string deviceName = "desktop";
+    std::string deviceId;
+    int width = 1080;
+    int height = 1920;
+    float dpi = 160.0f;
+    std::vector<std::string> opened;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+std::string MakeDeviceId() {
+    std::random_device rd;
+    std::mt19937_64 gen((uint64_t(rd()) << 32) ^ rd());
+    std::uniform_int_distribution<int> hex(0, 15);
+    std::string id;
+    for (int i = 0; i < 32; ++i) {
+        if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
+        id += "0123456789abcdef"[hex(gen)];
+    }
+    return id;
+}
+
+std::string ReadDeviceId(const fs::path& folder) {
+    fs::path file = folder / "device-id";
+    std::ifstream in(file);
+    std::string id;
+    if (in && std::getline(in, id) && id.size() >= 8) return id;
+    id = MakeDeviceId();
+    std::ofstream out(file, std::ios::trunc);
+    out << id << '\n';
+    if (!out) Log::Warning("Application: could not keep the device identifier in " + file.string());
+    return id;
+}
+}  // namespace
+
+fs::path Application::DefaultDataFolder() {
+    if (auto dir = Env("WRIGGLE_DATA_DIR"); !dir.empty()) return dir;
+    if (auto xdg = Env("XDG_DATA_HOME"); !xdg.empty()) return fs::path(xdg) / "wriggle";
+    if (auto home = Env("HOME"); !home.empty()) return fs::path(home) / ".local" / "share" / "wriggle";
+    return fs::temp_directory_path() / "wriggle";
+}
+
+std::string Application::LanguageFromLocale(const std::string& locale) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"en", "English"},   {"vi", "Vietnamese"}, {"fr", "French"},     {"de", "German"},
+        {"es", "Spanish"},   {"it", "Italian"},    {"pt", "Portuguese"}, {"ru", "Russian"},
+        {"ja", "Japanese"},  {"ko", "Korean"},     {"zh", "Chinese"},    {"th", "Thai"},
+        {"id", "Indonesian"}, {"tr", "Turkish"},   {"nl", "Dutch"},      {"pl", "Polish"},
+        {"ar", "Arabic"},    {"hi", "Hindi"},      {"sv", "Swedish"},    {"uk", "Ukrainian"},
+    };
+    std::string code;
+    for (char c : locale) {
+        if (c == '_' || c == '.' || c == '@' || c == '-' || c == ':') break;
+        code += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    for (auto& [c, name] : kNames)
+        if (code == c) return name;
+    // Already a name ("Vietnamese"): keep it, capitalised as the engine names it.
+    for (auto& [c, name] : kNames) {
+        std::string lower = name;
+        for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        std::string given = locale;
+        for (auto& ch : given) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        if (given == lower) return name;
+    }
+    return "English";
+}
+
+bool Application::Init(const ApplicationOptions& options) {
+    State& s = S();
+    s.dataFolder = options.dataFolder.empty() ? DefaultDataFolder() : options.dataFolder;
+    if (!options.contentFolder.empty())
+        s.contentFolder = options.contentFolder;
+    else if (auto dir = Env("WRIGGLE_CONTENT_DIR"); !dir.empty())
+        s.contentFolder = dir;
+    std::string locale = options.language;
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (!locale.empty()) break;
+        locale = Env(var);
+    }
+    s.language = LanguageFromLocale(locale);
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0 && host[0]) s.deviceName = host;
+    s.opened.clear();
+
+    std::error_code ec;
+    fs::create_directories(s.dataFolder, ec);
+    if (ec) {
+        Log::Error("Application: cannot create the data folder " + s.dataFolder.string() + ": " + ec.message());
+        return false;
+    }
+    s.deviceId = ReadDeviceId(s.dataFolder);
+    return true;
+}
+
+const std::string& Application::Identifier() { return S().identifier; }
+const std::string& Application::Version() { return S().version; }
+const std::string& Application::ProductName() { return S().productName; }
+const fs::path& Application::DataFolder() { return S().dataFolder; }
+const fs::path& Application::ContentFolder() { return S().contentFolder; }
+const std::string& Application::DeviceLanguage() { return S().language; }
+const std::string& Application::DeviceName() { return S().deviceName; }
+const std::string& Application::DeviceId() { return S().deviceId; }
+int Application::ScreenWidth() { return S().width; }
+int Application::ScreenHeight() { return S().height; }
+float Application::Dpi() { return S().dpi; }
+
+void Application::SetScreen(int width, int height, float dpi) {
+    S().width = width;
+    S().height = height;
+    S().dpi = dpi;
+}
+
+bool Application::IsOpenableUrl(const std::string& url) {
+    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
+    if (!(starts("http://") || starts("https://") || starts("market://"))) return false;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f) return false;
+    return true;
+}
+
+bool Application::OpenURL(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        Log::Warning("Application: refused to open the address \"" + url + "\"");
+        return false;
+    }
+    S().opened.push_back(url);
+    Log::Info("Application: open " + url);
+    return urlOpener ? urlOpener(url) : true;
+}
+
+const std::vector<std::string>& Application::OpenedUrls() { return S().opened; }
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// What the game knows of the application and the device it runs on.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ApplicationOptions {
+    std::filesystem::path dataFolder;     // empty: WRIGGLE_DATA_DIR, else $XDG_DATA_HOME/wriggle, else ~/.local/share/wriggle
+    std::filesystem::path contentFolder;  // empty: WRIGGLE_CONTENT_DIR, else the folder the build was made from
+    std::string language;                 // empty: from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)
+};
+
+class Application {
+public:
+    // Resolves the folders, creates the data folder and reads (or makes once)
+    // the device identifier kept there. Returns false, with an error logged,
+    // when the data folder cannot be created.
+    static bool Init(const ApplicationOptions& options = {});
+
+    static const std::string& Identifier();
+    static const std::string& Version();
+    static const std::string& ProductName();
+    static const std::filesystem::path& DataFolder();
+    static const std::filesystem::path& ContentFolder();
+    // The device language by name, as "English" or "Vietnamese".
+    static const std::string& DeviceLanguage();
+    static const std::string& DeviceName();
+    static const std::string& DeviceId();
+
+    // The screen in pixels and its dots per inch (headless: 1080 x 1920 at 160).
+    static int ScreenWidth();
+    static int ScreenHeight();
+    static float Dpi();
+    static void SetScreen(int width, int height, float dpi);
+
+    // Opens a web or store address. Only http, https and market addresses are
+    // opened, never through a shell; anything else is refused with a warning.
+    static bool OpenURL(const std::string& url);
+    // Every address opened so far (the headless backend only records them).
+    static const std::vector<std::string>& OpenedUrls();
+    // The window backend sets this to hand addresses to the desktop.
+    static inline std::function<bool(const std::string&)> urlOpener;
+
+    // Resolution helpers, exposed for tests.
+    static std::filesystem::path DefaultDataFolder();
+    static std::string LanguageFromLocale(const std::string& locale);
+    static bool IsOpenableUrl(const std::string& url);
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "platform/Threads.h"
+
+#include "platform/Log.h"
+
+namespace engine {
+namespace {
+std::mutex g_mainMutex;
+std::deque<std::function<void()>> g_mainQueue;
+}  // namespace
+
+void MainThreadQueue::Post(std::function<void()> action) {
+    if (!action) return;
+    std::lock_guard lock(g_mainMutex);
+    g_mainQueue.push_back(std::move(action));
+}
+
+int MainThreadQueue::RunPending() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(g_mainMutex);
+        batch.swap(g_mainQueue);
+    }
+    for (auto& action : batch) action();
+    return int(batch.size());
+}
+
+size_t MainThreadQueue::Pending() {
+    std::lock_guard lock(g_mainMutex);
+    return g_mainQueue.size();
+}
+
+ThreadPool::ThreadPool(unsigned workers) {
+    if (workers == 0) workers = 1;
+    for (unsigned i = 0; i < workers; ++i) _threads.emplace_back([this] { Run(); });
+}
+
+ThreadPool::~ThreadPool() {
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    for (auto& t : _threads) t.join();
+}
+
+void ThreadPool::Submit(std::function<void()> work) {
+    if (!work) return;
+    {
+        std::lock_guard lock(_mutex);
+        _queue.push_back(std::move(work));
+    }
+    _wake.notify_one();
+}
+
+void ThreadPool::WaitIdle() {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return _queue.empty() && _busy == 0; });
+}
+
+void ThreadPool::Run() {
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::unique_lock lock(_mutex);
+            _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+            if (_queue.empty()) return;  // stopping, and nothing left to do
+            work = std::move(_queue.front());
+            _queue.pop_front();
+            ++_busy;
+        }
+        work();
+        {
+            std::lock_guard lock(_mutex);
+            --_busy;
+        }
+        _idle.notify_all();
+    }
+}
+
+ThreadPool& ThreadPool::Shared() {
+    static ThreadPool pool(2);
+    return pool;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// A small thread pool, and the queue through which work done on a worker
+// reaches game code: an action posted here runs on the main thread, in the
+// frame loop, in the order it was posted.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class MainThreadQueue {
+public:
+    static void Post(std::function<void()> action);
+    // Runs the actions posted so far (called once a frame by the frame loop).
+    // Returns how many ran.
+    static int RunPending();
+    static size_t Pending();
+};
+
+class ThreadPool {
+public:
+    explicit ThreadPool(unsigned workers = 2);
+    ~ThreadPool();  // finishes the queued work, then joins
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+    void Submit(std::function<void()> work);
+    // Blocks until every submitted piece of work has finished.
+    void WaitIdle();
+    unsigned Workers() const { return unsigned(_threads.size()); }
+
+    // The pool shared by the game's background work.
+    static ThreadPool& Shared();
+
+private:
+    void Run();
+    std::mutex _mutex;
+    std::condition_variable _wake, _idle;
+    std::deque<std::function<void()>> _queue;
+    std::vector<std::thread> _threads;
+    unsigned _busy = 0;
+    bool _stopping = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Threads.h"
+#include "support/TempDir.h"
+
+#include <nlohmann/json.hpp>
+
+using engine::Application;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+// Restores an environment variable when the test ends.
+struct EnvGuard {
+    std::string name;
+    std::optional<std::string> old;
+    EnvGuard(const char* n, const char* value) : name(n) {
+        if (const char* v = std::getenv(n)) old = v;
+        if (value)
+            setenv(n, value, 1);
+        else
+            unsetenv(n);
+    }
+    ~EnvGuard() {
+        if (old)
+            setenv(name.c_str(), old->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
+}  // namespace
+
+TEST(Application, DataFolderComesFromTheOverrideThenXdgThenHome) {
+    EnvGuard home("HOME", "/home/player");
+    {
+        EnvGuard dir("WRIGGLE_DATA_DIR", nullptr);
+        EnvGuard xdg("XDG_DATA_HOME", nullptr);
+        EXPECT_EQ(Application::DefaultDataFolder(), "/home/player/.local/share/wriggle");
+        EnvGuard xdg2("XDG_DATA_HOME", "/xdg");
+        EXPECT_EQ(Application::DefaultDataFolder(), "/xdg/wriggle");
+        EnvGuard dir2("WRIGGLE_DATA_DIR", "/elsewhere");
+        EXPECT_EQ(Application::DefaultDataFolder(), "/elsewhere");
+    }
+}
+
+TEST(Application, DeviceIdentifierIsMadeOnceAndKept) {
+    TempDir dir;
+    ASSERT_TRUE(Application::Init({dir.Path(), {}, "en_US.UTF-8"}));
+    const std::string id = Application::DeviceId();
+    EXPECT_EQ(id.size(), 36u);
+    ASSERT_TRUE(Application::Init({dir.Path(), {}, "en"}));
+    EXPECT_EQ(Application::DeviceId(), id);
+    TempDir other;
+    ASSERT_TRUE(Application::Init({other.Path(), {}, "en"}));
+    EXPECT_NE(Application::DeviceId(), id);
+}
+
+TEST(Application, DeviceLanguageIsNamedFromTheLocale) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"en_US.UTF-8", "English"}, {"vi_VN", "Vietnamese"}, {"fr", "French"}, {"Vietnamese", "Vietnamese"},
+        {"C", "English"},           {"", "English"},          {"de_DE@euro", "German"},
+    };
+    for (auto [locale, name] : cases) EXPECT_EQ(Application::LanguageFromLocale(locale), name) << locale;
+}
+
+TEST(Application, OnlyWebAndStoreAddressesAreOpened) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://example.org/page?id=com.wriggle.game", true},
+        {"http://example.org", true},
+        {"market://details?id=com.wriggle.game", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/;rm -rf ~\n", false},
+        {"", false},
+    };
+    TempDir dir;
+    ASSERT_TRUE(Application::Init({dir.Path(), {}, "en"}));
+    for (auto [url, ok] : cases) EXPECT_EQ(Application::OpenURL(url), ok) << url;
+    EXPECT_EQ(Application::OpenedUrls().size(), 3u);
+}
+
+TEST(Resources, MalformedJsonNamesTheResourceAndThePosition) {
+    TempDir dir;
+    WriteFile(dir / "content/Data/Broken.json", "{\n  \"a\": 1,\n  \"b\": ]\n}\n");
+    WriteFile(dir / "content/Data/Good.json", R"({"a": [1, 2]})");
+    ASSERT_TRUE(Application::Init({dir / "data", dir / "content", "en"}));
+    engine::Log::Clear();
+    nlohmann::json doc;
+    EXPECT_FALSE(engine::Resources::LoadJson("Data/Broken", doc));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "\"Data/Broken\" is not valid JSON at line 3, column 8"))
+        << (engine::Log::Entries().empty() ? "" : engine::Log::Entries().back().text);
+    EXPECT_FALSE(engine::Resources::LoadJson("Data/Missing", doc));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "missing resource \"Data/Missing\""));
+    EXPECT_FALSE(engine::Resources::LoadJson("../data/device-id", doc));
+    ASSERT_TRUE(engine::Resources::LoadJson("Data/Good", doc));
+    EXPECT_EQ(doc["a"][1], 2);
+}
+
+TEST(Resources, AsynchronousLoadCompletesOnTheMainThread) {
+    TempDir dir;
+    WriteFile(dir / "content/Data/Good.json", R"({"a": 3})");
+    ASSERT_TRUE(Application::Init({dir / "data", dir / "content", "en"}));
+    const auto mainThread = std::this_thread::get_id();
+    int calls = 0;
+    int value = 0;
+    bool failed = false;
+    engine::Resources::LoadJsonAsync("Data/Good", [&](const nlohmann::json* doc) {
+        ++calls;
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        if (doc) value = (*doc)["a"];
+    });
+    engine::Resources::LoadJsonAsync("Data/Nope", [&](const nlohmann::json* doc) { failed = doc == nullptr; });
+    engine::ThreadPool::Shared().WaitIdle();
+    EXPECT_EQ(calls, 0) << "completion must wait for the main thread";
+    engine::MainThreadQueue::RunPending();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(value, 3);
+    EXPECT_TRUE(failed);
+}
+
+TEST(ThreadPool, RunsEverySubmittedPieceOfWorkAndDrainsOnDestruction) {
+    std::atomic<int> sum{0};
+    {
+        engine::ThreadPool pool(3);
+        for (int i = 1; i <= 100; ++i) pool.Submit([&sum, i] { sum += i; });
+    }
+    EXPECT_EQ(sum.load(), 5050);
+}
