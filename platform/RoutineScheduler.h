@@ -1,0 +1,67 @@
+#pragma once
+// Engine-internal: the scene's routine scheduler. Not for game code.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace engine::detail {
+
+struct RoutineTask {
+    std::uint64_t id = 0;
+    RoutineScheduler* scheduler = nullptr;
+    Component* owner = nullptr;  // null once the routine has ended for its owner
+    Routine::Handle root;        // owns the coroutine frames (nested ones hang off it)
+    std::coroutine_handle<> leaf;  // the innermost coroutine, the one to resume
+    std::int64_t dueMicros = 0;
+    std::uint64_t waitFrame = 0;
+    bool waiting = false;
+    bool running = false;
+    bool finished = false;
+    bool cancelled = false;
+    bool dead = false;  // frames destroyed
+};
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(Scene& scene) : _scene(scene) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    RoutineHandle Start(Component& owner, Routine routine);
+    void Stop(Component& owner, RoutineHandle handle);
+    void StopAll(Component& owner);
+    bool IsPending(const Component& owner, RoutineHandle handle) const;
+    std::size_t PendingCount() const;
+    bool Running() const { return _runningDepth > 0; }
+
+    // The routines phase of a frame.
+    void ResumeDue();
+
+    void BeginWait(RoutineTask& task, std::coroutine_handle<> leaf, double seconds, bool nextFrame);
+
+private:
+    RoutineTask* FindLive(std::uint64_t id) const;
+    void Run(RoutineTask& task);
+    void Cancel(RoutineTask& task);
+    void Finish(RoutineTask& task);
+    void Compact();
+
+    Scene& _scene;
+    std::vector<std::unique_ptr<RoutineTask>> _tasks;  // in start order
+    std::vector<RoutineTask*> _due;                    // scratch
+    std::uint64_t _nextId = 1;
+    std::size_t _deadCount = 0;
+    int _runningDepth = 0;
+    bool _resuming = false;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,146 @@
+#pragma once
+// The scene: it owns every scene object, runs the frame loop and holds the
+// clock, the routines, the tweens and the audio of its world.
+//
+// One frame (Scene::Frame):
+//   1. the clock advances; the audio backend is told the new time;
+//   2. input: the input hook, then the actions posted to the main thread;
+//   3. Start for components that have not had it, then Update;
+//   4. routines whose wait is over resume, in the order they became due
+//      (ties in the order they were started);
+//   5. tweens advance;
+//   6. LateUpdate;
+//   7. the destroy queue: objects and components given to Destroy go, with
+//      OnDisable/OnDestroy, their routines end and handles to them read empty;
+//   8. draw: the draw list goes to the draw backend (the null backend by
+//      default).
+// Tests and tools drive frames with FixedStepDriver (FrameDriver.h), the
+// game with RealTimeDriver.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+
+namespace engine {
+
+class Tweens;
+class AudioSystem;
+class Camera;
+struct DrawList;
+class DrawBackend;
+
+namespace detail {
+class RoutineScheduler;
+class SceneOps;
+}  // namespace detail
+
+class Scene {
+public:
+    Scene();
+    // Destroys every object (with OnDisable/OnDestroy) and ends every routine.
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Objects. A new object is active, at the local origin of its parent
+    // (the scene root when parent is null), last among its siblings.
+    GameObject& CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);
+    // Marks the object (with its subtree) or the component for destruction at
+    // the end of the frame. Null and repeated calls are ignored.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Runs the destroy queue now when no frame and no hook or routine is
+    // running (tools and tests); returns false, leaving the queue to the end
+    // of the frame, otherwise.
+    bool FlushDestroyed();
+    // Keeps the object's root (and so the object) through Clear.
+    void DontDestroyOnLoad(GameObject& object);
+    // The scene change: destroys every root object not kept. Takes effect at
+    // once between frames, else at the end of the current frame.
+    void Clear();
+
+    // The first active object with that name, depth first from the roots in
+    // order; a name with '/' is a path from a root ("UI/Panel/Button", which
+    // may pass through inactive objects).
+    GameObject* Find(std::string_view nameOrPath) const;
+    const std::vector<GameObject*>& Roots() const { return _roots; }
+    std::size_t ObjectCount() const { return _objects.size(); }
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        for (auto* c : _components)
+            if (c && (includeInactive || c->Object().ActiveInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto* c : _components)
+            if (c && (includeInactive || c->Object().ActiveInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    // Every live component, in the order they were added.
+    const std::vector<Component*>& AllComponents() const { return _components; }
+
+    // The frame loop (see the top of this file). unscaledDelta is the frame's
+    // duration in seconds, already clamped by the driver.
+    void Frame(double unscaledDelta);
+    bool InFrame() const { return _inFrame; }
+
+    Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
+    Tweens& GetTweens() { return *_tweens; }
+    AudioSystem& GetAudio() { return *_audio; }
+
+    // Routines pending in the whole scene.
+    std::size_t PendingRoutineCount() const;
+
+    // Application notifications, delivered to every active and enabled
+    // component in the order they were added.
+    void SendApplicationFocus(bool hasFocus);
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // Drawing. The camera is the first active and enabled Camera component.
+    Camera* MainCamera() const;
+    void BuildDrawList(DrawList& out) const;
+    // nullptr restores the null backend. The backend must outlive the scene
+    // or be replaced first.
+    void SetDrawBackend(DrawBackend* backend);
+    // Fills the canvas part of each draw list (set by the UI layer).
+    void SetCanvasBuilder(std::function<void(DrawList&)> builder) { _canvasBuilder = std::move(builder); }
+    // Called first in every frame (set by the window backend to pump input).
+    void SetInputHook(std::function<void()> hook) { _inputHook = std::move(hook); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class detail::SceneOps;
+
+    std::vector<std::unique_ptr<GameObject>> _objects;  // ownership, any order
+    std::vector<GameObject*> _roots;                     // in order
+    std::vector<Component*> _components;                 // update order; null while being removed
+    std::vector<GameObject*> _destroyObjects;
+    std::vector<Component*> _destroyComponents;
+    Time _time;
+    std::unique_ptr<detail::RoutineScheduler> _routines;
+    std::unique_ptr<Tweens> _tweens;
+    std::unique_ptr<AudioSystem> _audio;
+    std::unique_ptr<DrawBackend> _nullBackend;
+    std::unique_ptr<DrawList> _drawList;
+    DrawBackend* _backend = nullptr;
+    std::function<void(DrawList&)> _canvasBuilder;
+    std::function<void()> _inputHook;
+    int _hookDepth = 0;  // engine calls into components or routines in progress
+    bool _inFrame = false;
+};
+
+}  // namespace engine

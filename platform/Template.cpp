@@ -1,0 +1,394 @@
+#include "platform/Template.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "platform/Audio.h"
+#include "platform/Log.h"
+#include "platform/Render.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+
+namespace engine {
+using nlohmann::json;
+
+// ---------------------------------------------------------------- FieldReader
+
+FieldReader::FieldReader(const json& fields, GameObject& root, std::string origin, std::string type)
+    : _fields(fields), _root(root), _origin(std::move(origin)), _type(std::move(type)) {}
+
+bool FieldReader::Has(const char* name) const { return _fields.contains(name); }
+
+const json* FieldReader::Field(const char* name) {
+    _read.emplace_back(name);
+    auto it = _fields.find(name);
+    return it == _fields.end() ? nullptr : &*it;
+}
+
+void FieldReader::Fail(const char* name, const std::string& problem) {
+    _ok = false;
+    Log::Error("Template \"" + _origin + "\": field \"" + name + "\" of " + _type + " " + problem);
+}
+
+bool FieldReader::Read(const char* name, bool& out) {
+    const json* v = Field(name);
+    if (!v) return false;
+    if (!v->is_boolean()) return Fail(name, "must be true or false"), false;
+    out = v->get<bool>();
+    return true;
+}
+
+bool FieldReader::Read(const char* name, int& out) {
+    const json* v = Field(name);
+    if (!v) return false;
+    if (!v->is_number_integer()) return Fail(name, "must be a whole number"), false;
+    out = v->get<int>();
+    return true;
+}
+
+bool FieldReader::Read(const char* name, float& out) {
+    const json* v = Field(name);
+    if (!v) return false;
+    if (!v->is_number()) return Fail(name, "must be a number"), false;
+    out = v->get<float>();
+    return true;
+}
+
+bool FieldReader::Read(const char* name, std::string& out) {
+    const json* v = Field(name);
+    if (!v) return false;
+    if (!v->is_string()) return Fail(name, "must be a text"), false;
+    out = v->get<std::string>();
+    return true;
+}
+
+bool FieldReader::Read(const char* name, std::vector<std::string>& out) {
+    const json* v = Field(name);
+    if (!v) return false;
+    if (!v->is_array() || !std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_string(); }))
+        return Fail(name, "must be a list of texts"), false;
+    out = v->get<std::vector<std::string>>();
+    return true;
+}
+
+bool FieldReader::Read(const char* name, std::vector<float>& out) {
+    const json* v = Field(name);
+    if (!v) return false;
+    if (!v->is_array() || !std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_number(); }))
+        return Fail(name, "must be a list of numbers"), false;
+    out = v->get<std::vector<float>>();
+    return true;
+}
+
+namespace {
+bool NumberList(const json& v, size_t min, size_t max, std::vector<float>& out) {
+    if (!v.is_array() || v.size() < min || v.size() > max) return false;
+    out.clear();
+    for (const auto& e : v) {
+        if (!e.is_number()) return false;
+        out.push_back(e.get<float>());
+    }
+    return true;
+}
+
+bool ParseHexColor(const std::string& text, Color& out) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    float parts[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+        int value = 0;
+        for (int k = 1; k <= 2; ++k) {
+            char c = text[i * 2 + size_t(k)];
+            int d = (c >= '0' && c <= '9') ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
+            if (d < 0) return false;
+            value = value * 16 + d;
+        }
+        parts[i] = float(value) / 255.0f;
+    }
+    out = Color{parts[0], parts[1], parts[2], parts[3]};
+    return true;
+}
+
+bool ReadVector(const json& v, Vector3& out, float defaultZ) {
+    std::vector<float> n;
+    if (!NumberList(v, 2, 3, n)) return false;
+    out = Vector3{n[0], n[1], n.size() > 2 ? n[2] : defaultZ};
+    return true;
+}
+}  // namespace
+
+bool FieldReader::Read(const char* name, Vector3& out) {
+    const json* v = Field(name);
+    if (!v) return false;
+    if (!ReadVector(*v, out, 0.0f)) return Fail(name, "must be [x, y] or [x, y, z]"), false;
+    return true;
+}
+
+bool FieldReader::Read(const char* name, Color& out) {
+    const json* v = Field(name);
+    if (!v) return false;
+    std::vector<float> n;
+    if (v->is_string() && ParseHexColor(v->get<std::string>(), out)) return true;
+    if (NumberList(*v, 3, 4, n)) {
+        out = Color{n[0], n[1], n[2], n.size() > 3 ? n[3] : 1.0f};
+        return true;
+    }
+    Fail(name, "must be [r, g, b(, a)] or \"#rrggbb(aa)\"");
+    return false;
+}
+
+GameObject* FieldReader::Resolve(const char* name, const std::string& path) {
+    if (path.empty() || path == ".") return &_root;
+    if (GameObject* o = _root.FindChild(path)) return o;
+    Fail(name, "names \"" + path + "\", which is not in the template");
+    return nullptr;
+}
+
+bool FieldReader::ReadObject(const char* name, ObjectRef& out) {
+    std::string path;
+    if (!Read(name, path)) return false;
+    GameObject* o = Resolve(name, path);
+    if (!o) return false;
+    out = ObjectRef(o);
+    return true;
+}
+
+bool FieldReader::ReadObjects(const char* name, std::vector<ObjectRef>& out) {
+    std::vector<std::string> paths;
+    if (!Read(name, paths)) return false;
+    std::vector<ObjectRef> result;
+    for (const auto& p : paths) {
+        GameObject* o = Resolve(name, p);
+        if (!o) return false;
+        result.emplace_back(o);
+    }
+    out = std::move(result);
+    return true;
+}
+
+const json* FieldReader::Raw(const char* name) { return Field(name); }
+
+std::vector<std::string> FieldReader::Unknown() const {
+    std::vector<std::string> unknown;
+    for (auto it = _fields.begin(); it != _fields.end(); ++it)
+        if (it.key() != "type" && std::find(_read.begin(), _read.end(), it.key()) == _read.end())
+            unknown.push_back(it.key());
+    return unknown;
+}
+
+// ----------------------------------------------------------- ComponentRegistry
+
+namespace {
+std::map<std::string, ComponentRegistry::Entry>& Registry() {
+    static std::map<std::string, ComponentRegistry::Entry> registry;
+    return registry;
+}
+}  // namespace
+
+void ComponentRegistry::Add(const std::string& type, Factory factory, Binder binder) {
+    Registry()[type] = Entry{std::move(factory), std::move(binder)};
+}
+
+bool ComponentRegistry::Has(const std::string& type) { return Registry().count(type) != 0; }
+
+const ComponentRegistry::Entry* ComponentRegistry::Find(const std::string& type) {
+    auto it = Registry().find(type);
+    return it == Registry().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ComponentRegistry::Types() {
+    std::vector<std::string> types;
+    for (const auto& [t, e] : Registry()) types.push_back(t);
+    return types;
+}
+
+void RegisterEngineComponents() {
+    static constexpr std::pair<const char*, MaskInteraction> kMask[] = {
+        {"None", MaskInteraction::None},
+        {"VisibleInsideMask", MaskInteraction::VisibleInsideMask},
+        {"VisibleOutsideMask", MaskInteraction::VisibleOutsideMask},
+    };
+    ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer", [](SpriteRenderer& s, FieldReader& r) {
+        r.Read("image", s.image);
+        r.Read("color", s.color);
+        r.Read("flipX", s.flipX);
+        r.Read("flipY", s.flipY);
+        r.Read("sortingOrder", s.sortingOrder);
+        r.ReadEnum<MaskInteraction>("maskInteraction", s.maskInteraction, kMask);
+    });
+    ComponentRegistry::Register<SortingGroup>(
+        "SortingGroup", [](SortingGroup& g, FieldReader& r) { r.Read("sortingOrder", g.sortingOrder); });
+    ComponentRegistry::Register<SpriteMask>("SpriteMask",
+                                            [](SpriteMask& m, FieldReader& r) { r.Read("image", m.image); });
+    ComponentRegistry::Register<Camera>("Camera", [](Camera& c, FieldReader& r) {
+        r.Read("orthographicSize", c.orthographicSize);
+        r.Read("background", c.background);
+    });
+    ComponentRegistry::Register<AudioSource>("AudioSource", [](AudioSource& a, FieldReader& r) {
+        r.Read("clip", a.clip);
+        r.Read("volume", a.volume);
+        r.Read("loop", a.loop);
+        r.Read("mute", a.mute);
+        r.Read("playOnAwake", a.playOnAwake);
+    });
+}
+
+// ------------------------------------------------------------------ Templates
+
+namespace {
+const json& EmptyList() {
+    static const json empty = json::array();
+    return empty;
+}
+
+struct Build {
+    Scene& scene;
+    const std::string& origin;
+    bool failed = false;
+    // Components with the fields they are to be bound with, in creation order.
+    std::vector<std::pair<Component*, const json*>> pending;
+    std::vector<std::pair<GameObject*, bool>> activeFlags;
+
+    void Error(const std::string& problem) {
+        failed = true;
+        Log::Error("Template \"" + origin + "\": " + problem);
+    }
+
+    GameObject* Object(const json& node, GameObject* parent, const std::string& where) {
+        if (!node.is_object()) {
+            Error(where + " is not an object");
+            return nullptr;
+        }
+        static const char* kKeys[] = {"name", "active", "position", "scale", "rotation", "components", "children"};
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
+                Log::Error("Template \"" + origin + "\": unknown field \"" + it.key() + "\" on " + where);
+
+        std::string name = where;
+        if (auto n = node.find("name"); n != node.end()) {
+            if (n->is_string())
+                name = n->get<std::string>();
+            else
+                Error("the name of " + where + " must be a text");
+        }
+        GameObject& object = scene.CreateObject(name, parent);
+        // Built inactive, so that no Awake runs before every field is bound.
+        bool active = true;
+        if (auto a = node.find("active"); a != node.end()) {
+            if (a->is_boolean())
+                active = a->get<bool>();
+            else
+                Error("\"active\" of " + name + " must be true or false");
+        }
+        object.SetActive(false);
+        activeFlags.emplace_back(&object, active);
+
+        Vector3 v;
+        if (auto p = node.find("position"); p != node.end()) {
+            if (ReadVector(*p, v, 0.0f))
+                object.SetLocalPosition(v);
+            else
+                Error("\"position\" of " + name + " must be [x, y] or [x, y, z]");
+        }
+        if (auto s = node.find("scale"); s != node.end()) {
+            if (ReadVector(*s, v, 1.0f))
+                object.SetLocalScale(v);
+            else
+                Error("\"scale\" of " + name + " must be [x, y] or [x, y, z]");
+        }
+        if (auto r = node.find("rotation"); r != node.end()) {
+            if (r->is_number())
+                object.SetLocalEulerZ(r->get<float>());
+            else
+                Error("\"rotation\" of " + name + " must be a number of degrees");
+        }
+        if (auto cs = node.find("components"); cs != node.end()) {
+            if (!cs->is_array()) Error("\"components\" of " + name + " must be a list");
+            // Iterate the template's own array: the bound fields point into it.
+            for (const auto& c : cs->is_array() ? *cs : EmptyList()) {
+                auto t = c.is_object() ? c.find("type") : c.end();
+                if (!c.is_object() || t == c.end() || !t->is_string()) {
+                    Error("a component of " + name + " has no \"type\"");
+                    continue;
+                }
+                const std::string type = t->get<std::string>();
+                const ComponentRegistry::Entry* entry = ComponentRegistry::Find(type);
+                if (!entry) {
+                    Error("unknown component type \"" + type + "\" on " + name);
+                    continue;
+                }
+                pending.emplace_back(&entry->factory(object), &c);
+            }
+        }
+        if (auto ch = node.find("children"); ch != node.end()) {
+            if (!ch->is_array()) Error("\"children\" of " + name + " must be a list");
+            int i = 0;
+            for (const auto& child : ch->is_array() ? *ch : EmptyList())
+                Object(child, &object, name + "'s child " + std::to_string(i++));
+        }
+        return &object;
+    }
+};
+
+std::mutex g_cacheMutex;
+std::map<std::string, std::unique_ptr<json>>& Cache() {
+    static std::map<std::string, std::unique_ptr<json>> cache;
+    return cache;
+}
+}  // namespace
+
+const json* Templates::Load(const std::string& name) {
+    std::lock_guard lock(g_cacheMutex);
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second.get();
+    auto doc = std::make_unique<json>();
+    if (!Resources::LoadJson(name, *doc)) return nullptr;  // not kept: a fixed file is read again
+    return (cache[name] = std::move(doc)).get();
+}
+
+void Templates::ClearCache() {
+    std::lock_guard lock(g_cacheMutex);
+    Cache().clear();
+}
+
+GameObject* Templates::Instantiate(Scene& scene, const std::string& name, GameObject* parent) {
+    const json* tree = Load(name);
+    if (!tree) {
+        Log::Error("Template \"" + name + "\" could not be loaded");
+        return nullptr;
+    }
+    return Instantiate(scene, *tree, name, parent);
+}
+
+GameObject* Templates::Instantiate(Scene& scene, const json& tree, const std::string& origin, GameObject* parent) {
+    Build build{scene, origin, false, {}, {}};
+    GameObject* root = build.Object(tree, parent, "the root");
+    if (!root || build.failed) {
+        if (root) {
+            scene.Destroy(root);
+            scene.FlushDestroyed();
+        }
+        return nullptr;
+    }
+    for (auto& [component, fields] : build.pending) {
+        const ComponentRegistry::Entry* entry = ComponentRegistry::Find((*fields)["type"].get<std::string>());
+        FieldReader reader(*fields, *root, origin, (*fields)["type"].get<std::string>());
+        if (entry->binder) entry->binder(*component, reader);
+        for (const auto& unknown : reader.Unknown())
+            Log::Error("Template \"" + origin + "\": unknown field \"" + unknown + "\" of " +
+                       (*fields)["type"].get<std::string>() + " on " + component->Object().Name());
+    }
+    // Children first keep their own flags; the root last, so that every Awake
+    // of the copy runs once everything is bound.
+    for (auto it = build.activeFlags.rbegin(); it != build.activeFlags.rend(); ++it)
+        if (it->first != root) it->first->SetActive(it->second);
+    root->SetActive(build.activeFlags.front().second);
+    return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,240 @@
+#include "platform/Tween.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+#include "platform/Time.h"
+
+namespace engine {
+
+float Evaluate(Ease ease, float t) {
+    t = math::Clamp01(t);
+    switch (ease) {
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+        case Ease::OutQuad:
+        default:
+            return 1.0f - (1.0f - t) * (1.0f - t);
+    }
+}
+
+namespace detail {
+
+enum class TweenKind { Position, LocalPosition, LocalScale, LocalEulerZ, EulerZ, OrthographicSize };
+
+struct TweenState {
+    std::uint64_t sequence = 0;
+    TweenKind kind = TweenKind::Position;
+    TweenValue value = TweenValue::Position;
+    ObjectRef object;
+    Handle<Camera> camera;
+    const GameObject* key = nullptr;  // identity of the target object, for overlap and Kill
+    Vector3 from, to;
+    float turn = 0.0f;  // rotations: the signed shorter turn
+    std::int64_t startMicros = 0;
+    std::int64_t durationMicros = 0;
+    Ease ease = Ease::OutQuad;
+    std::function<void()> onComplete;
+    bool active = true;
+
+    bool TargetAlive() const { return kind == TweenKind::OrthographicSize ? bool(camera) : bool(object); }
+
+    // Writes the value at eased fraction e; at the end, exactly the target.
+    void Apply(float e, bool end) {
+        switch (kind) {
+            case TweenKind::Position:
+                object->SetPosition(end ? to : Vector3::Lerp(from, to, e));
+                break;
+            case TweenKind::LocalPosition:
+                object->SetLocalPosition(end ? to : Vector3::Lerp(from, to, e));
+                break;
+            case TweenKind::LocalScale:
+                object->SetLocalScale(end ? to : Vector3::Lerp(from, to, e));
+                break;
+            case TweenKind::LocalEulerZ:
+                object->SetLocalEulerZ(end ? to.x : from.x + turn * e);
+                break;
+            case TweenKind::EulerZ:
+                object->SetEulerZ(end ? to.x : from.x + turn * e);
+                break;
+            case TweenKind::OrthographicSize:
+                camera->orthographicSize = end ? to.x : math::Lerp(from.x, to.x, e);
+                break;
+        }
+    }
+};
+
+}  // namespace detail
+
+using detail::TweenKind;
+using detail::TweenState;
+
+bool TweenHandle::IsActive() const {
+    auto s = _state.lock();
+    return s && s->active;
+}
+
+void TweenHandle::Kill() {
+    if (auto s = _state.lock()) s->active = false;
+}
+
+TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
+    if (auto s = _state.lock()) s->onComplete = std::move(callback);
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetEase(Ease ease) {
+    if (auto s = _state.lock()) s->ease = ease;
+    return *this;
+}
+
+Tweens::Tweens(const Time& time) : _time(time) {}
+Tweens::~Tweens() = default;
+
+std::shared_ptr<TweenState> Tweens::Add(std::shared_ptr<TweenState> state) {
+    state->sequence = _nextSequence++;
+    state->startMicros = _time.NowMicros();
+    _running.push_back(state);
+    return state;
+}
+
+namespace {
+std::shared_ptr<TweenState> MakeObjectTween(GameObject& target, TweenKind kind, TweenValue value, float seconds) {
+    auto s = std::make_shared<TweenState>();
+    s->kind = kind;
+    s->value = value;
+    s->object = ObjectRef(&target);
+    s->key = &target;
+    s->durationMicros = seconds > 0.0f ? Time::ToMicros(double(seconds)) : 0;
+    return s;
+}
+}  // namespace
+
+TweenHandle Tweens::Position(GameObject& target, Vector3 to, float seconds) {
+    auto s = MakeObjectTween(target, TweenKind::Position, TweenValue::Position, seconds);
+    s->from = target.Position();
+    s->to = to;
+    return TweenHandle(Add(std::move(s)));
+}
+
+TweenHandle Tweens::LocalPosition(GameObject& target, Vector3 to, float seconds) {
+    auto s = MakeObjectTween(target, TweenKind::LocalPosition, TweenValue::Position, seconds);
+    s->from = target.LocalPosition();
+    s->to = to;
+    return TweenHandle(Add(std::move(s)));
+}
+
+TweenHandle Tweens::LocalScale(GameObject& target, Vector3 to, float seconds) {
+    auto s = MakeObjectTween(target, TweenKind::LocalScale, TweenValue::LocalScale, seconds);
+    s->from = target.LocalScale();
+    s->to = to;
+    return TweenHandle(Add(std::move(s)));
+}
+
+TweenHandle Tweens::LocalEulerZ(GameObject& target, float degrees, float seconds) {
+    auto s = MakeObjectTween(target, TweenKind::LocalEulerZ, TweenValue::Rotation, seconds);
+    s->from.x = target.LocalEulerZ();
+    s->to.x = degrees;
+    s->turn = math::DeltaAngle(s->from.x, degrees);
+    return TweenHandle(Add(std::move(s)));
+}
+
+TweenHandle Tweens::EulerZ(GameObject& target, float degrees, float seconds) {
+    auto s = MakeObjectTween(target, TweenKind::EulerZ, TweenValue::Rotation, seconds);
+    s->from.x = target.EulerZ();
+    s->to.x = degrees;
+    s->turn = math::DeltaAngle(s->from.x, degrees);
+    return TweenHandle(Add(std::move(s)));
+}
+
+TweenHandle Tweens::OrthographicSize(Camera& camera, float size, float seconds) {
+    auto s = std::make_shared<TweenState>();
+    s->kind = TweenKind::OrthographicSize;
+    s->value = TweenValue::OrthographicSize;
+    s->camera = Handle<Camera>(&camera);
+    s->key = &camera.Object();
+    s->durationMicros = seconds > 0.0f ? Time::ToMicros(double(seconds)) : 0;
+    s->from.x = camera.orthographicSize;
+    s->to.x = size;
+    return TweenHandle(Add(std::move(s)));
+}
+
+void Tweens::Advance() {
+    _advancing = true;
+    const std::int64_t now = _time.NowMicros();
+    const std::size_t n = _running.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::shared_ptr<TweenState> s = _running[i];  // kept alive through its callback
+        if (!s->active) continue;
+        if (!s->TargetAlive()) {
+            s->active = false;
+            continue;
+        }
+        const std::int64_t elapsed = now - s->startMicros;
+        const bool end = elapsed >= s->durationMicros;
+        const float t = end ? 1.0f : float(double(elapsed) / double(s->durationMicros));
+        s->Apply(Evaluate(s->ease, t), end);
+        if (!end) continue;
+        s->active = false;
+        // Earlier tweens of the same value on the same target end with it.
+        for (std::size_t j = 0; j < i; ++j) {
+            TweenState& other = *_running[j];
+            if (other.active && other.key == s->key && other.value == s->value) other.active = false;
+        }
+        if (s->onComplete) {
+            auto callback = std::move(s->onComplete);
+            s->onComplete = nullptr;
+            callback();
+        }
+    }
+    _advancing = false;
+    std::erase_if(_running, [](const std::shared_ptr<TweenState>& s) { return !s->active; });
+}
+
+int Tweens::Kill(const GameObject& target, bool complete) {
+    int killed = 0;
+    const std::size_t n = _running.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::shared_ptr<TweenState> s = _running[i];
+        if (!s->active || s->key != &target) continue;
+        s->active = false;
+        ++killed;
+        if (complete && s->TargetAlive()) {
+            s->Apply(1.0f, true);
+            if (s->onComplete) {
+                auto callback = std::move(s->onComplete);
+                s->onComplete = nullptr;
+                callback();
+            }
+        }
+    }
+    if (!_advancing) std::erase_if(_running, [](const std::shared_ptr<TweenState>& s) { return !s->active; });
+    return killed;
+}
+
+int Tweens::KillAll() {
+    int killed = 0;
+    for (auto& s : _running)
+        if (s->active) {
+            s->active = false;
+            ++killed;
+        }
+    if (!_advancing) _running.clear();
+    return killed;
+}
+
+std::size_t Tweens::ActiveCount() const {
+    return std::size_t(std::count_if(_running.begin(), _running.end(), [](const auto& s) { return s->active; }));
+}
+
+std::size_t Tweens::ActiveCount(const GameObject& target) const {
+    return std::size_t(std::count_if(_running.begin(), _running.end(),
+                                     [&](const auto& s) { return s->active && s->key == &target; }));
+}
+
+}  // namespace engine
