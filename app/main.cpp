@@ -1,11 +1,16 @@
 // wriggle: the game.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/Application.h"
+#include "platform/FrameDriver.h"
 #include "platform/Log.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
 #include "platform/Settings.h"
+#include "platform/Tween.h"
 
 namespace {
 const char* kUsage =
@@ -14,6 +19,47 @@ const char* kUsage =
 int BadArgument(const std::string& message) {
     std::fprintf(stderr, "wriggle: %s\n%s", message.c_str(), kUsage);
     return 2;
+}
+
+// Until the window lands: a short headless run of the engine. A worm waits a
+// moment, then slides over; what happened is reported on standard output.
+class Slider : public engine::Component {
+public:
+    std::uint64_t startedInFrame = 0;
+    std::uint64_t resumedInFrame = 0;
+    std::uint64_t landedInFrame = 0;
+
+protected:
+    void Start() override {
+        startedInFrame = GetTime().FrameCount();
+        StartCoroutine(WaitThenSlide());
+    }
+
+private:
+    engine::Routine WaitThenSlide() {
+        co_await engine::WaitSeconds{0.1f};
+        resumedInFrame = GetTime().FrameCount();
+        GetTweens().LocalPosition(Object(), {3, 0, 0}, 0.25f).OnComplete([this] {
+            landedInFrame = GetTime().FrameCount();
+        });
+    }
+};
+
+void RunHeadless() {
+    constexpr int kFrames = 30;
+    engine::Scene scene;
+    engine::FixedStepDriver driver(scene);
+    engine::GameObject& worm = scene.CreateObject("Worm");
+    Slider& slider = worm.AddComponent<Slider>();
+    driver.Step(kFrames);
+    const engine::Vector3 at = worm.LocalPosition();
+    std::printf("wriggle: ran %llu frames headless at 1/60 s, game time %.3f s\n",
+                static_cast<unsigned long long>(driver.Frames()), scene.GetTime().Now());
+    std::printf("routine: waited 0.1 s from frame %llu, resumed in frame %llu\n",
+                static_cast<unsigned long long>(slider.startedInFrame),
+                static_cast<unsigned long long>(slider.resumedInFrame));
+    std::printf("tween: slid '%s' to (%g, %g, %g) over 0.25 s, landed in frame %llu\n", worm.Name().c_str(),
+                double(at.x), double(at.y), double(at.z), static_cast<unsigned long long>(slider.landedInFrame));
 }
 }  // namespace
 
@@ -54,6 +100,7 @@ int main(int argc, char** argv) {
     engine::Log::Info("Wriggle " + engine::Application::Version() + ", data folder " +
                       engine::Application::DataFolder().string() + ", language " +
                       engine::Application::DeviceLanguage());
+    RunHeadless();
     engine::Settings::SetCurrent(nullptr);
     return 0;
 }

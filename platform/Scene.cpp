@@ -353,10 +353,15 @@ void GameObject::SetPosition(Vector3 position) {
         return;
     }
     Vector3 local;
-    if (WorldMap(*_parent).Invert(position, local))
+    if (WorldMap(*_parent).Invert(position, local)) {
         _localPosition = local;
-    else
-        Log::Warning("'" + Path() + "' can not be placed in world space: a parent has a zero scale");
+        return;
+    }
+    // Built piece by piece: g++ 12 gives a false -Wrestrict on a chain of + here.
+    std::string line = "'";
+    line += Path();
+    line += "' can not be placed in world space: a parent has a zero scale";
+    Log::Warning(line);
 }
 
 float GameObject::EulerZ() const {

@@ -43,6 +43,10 @@ struct TweenState {
     bool active = true;
 
     bool TargetAlive() const { return kind == TweenKind::OrthographicSize ? bool(camera) : bool(object); }
+    // Not landed, not killed, and its target still there. A tween whose
+    // target is gone only leaves the list in the next tweens phase; until
+    // then `key` may name a new object made at the same address.
+    bool Running() const { return active && TargetAlive(); }
 
     // Writes the value at eased fraction e; at the end, exactly the target.
     void Apply(float e, bool end) {
@@ -76,7 +80,7 @@ using detail::TweenState;
 
 bool TweenHandle::IsActive() const {
     auto s = _state.lock();
-    return s && s->active;
+    return s && s->Running();
 }
 
 void TweenHandle::Kill() {
@@ -202,9 +206,11 @@ int Tweens::Kill(const GameObject& target, bool complete) {
     for (std::size_t i = 0; i < n; ++i) {
         std::shared_ptr<TweenState> s = _running[i];
         if (!s->active || s->key != &target) continue;
+        const bool running = s->TargetAlive();
         s->active = false;
+        if (!running) continue;
         ++killed;
-        if (complete && s->TargetAlive()) {
+        if (complete) {
             s->Apply(1.0f, true);
             if (s->onComplete) {
                 auto callback = std::move(s->onComplete);
@@ -221,20 +227,20 @@ int Tweens::KillAll() {
     int killed = 0;
     for (auto& s : _running)
         if (s->active) {
+            killed += s->TargetAlive() ? 1 : 0;
             s->active = false;
-            ++killed;
         }
     if (!_advancing) _running.clear();
     return killed;
 }
 
 std::size_t Tweens::ActiveCount() const {
-    return std::size_t(std::count_if(_running.begin(), _running.end(), [](const auto& s) { return s->active; }));
+    return std::size_t(std::count_if(_running.begin(), _running.end(), [](const auto& s) { return s->Running(); }));
 }
 
 std::size_t Tweens::ActiveCount(const GameObject& target) const {
     return std::size_t(std::count_if(_running.begin(), _running.end(),
-                                     [&](const auto& s) { return s->active && s->key == &target; }));
+                                     [&](const auto& s) { return s->Running() && s->key == &target; }));
 }
 
 }  // namespace engine

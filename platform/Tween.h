@@ -52,7 +52,8 @@ namespace detail {
 struct TweenState;
 }
 
-// Refers to one tween; reads as inactive once it has landed or been killed.
+// Refers to one tween; reads as inactive once it has landed, been killed or
+// lost its target.
 class TweenHandle {
 public:
     TweenHandle() = default;
