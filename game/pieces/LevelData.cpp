@@ -334,7 +334,8 @@ bool TUVMapMatrixStoreSystem::FromJson(const json& document, const std::string& 
             if (!reader.ExpectObject(record, path)) continue;
             reader.WarnUnknownKeys(record, path, {"Object", "x", "y"});
             const json* object = reader.Member(record, path, "Object", true);
-            const auto kind = object ? reader.Kind(*object, path + ".Object") : std::nullopt;
+            std::optional<EnumObject> kind;
+            if (object) kind = reader.Kind(*object, path + ".Object");
             const auto x = reader.Int(record, path, "x", 0, ObjectsMatrixMap::Width - 1);
             const auto y = reader.Int(record, path, "y", 0, ObjectsMatrixMap::Height - 1);
             if (kind && x && y) info.ObjectInfoList.emplace_back(*kind, *x, *y);
