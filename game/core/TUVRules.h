@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "game/core/GridModel.h"
+#include "platform/Component.h"
 #include "platform/Math.h"
 
-class TUVRules {
+// A component of the game scene; its rules are static and need no instance.
+class TUVRules : public engine::Component {
 public:
     // A mask of the eight neighbours of a cell (x, y) that must read Earth.
     class CheckPos {
@@ -26,13 +28,14 @@ public:
     static inline TUVRules* Instance = nullptr;
 
     TUVRules() = default;
-    ~TUVRules();
+    ~TUVRules() override;
     TUVRules(const TUVRules&) = delete;
     TUVRules& operator=(const TUVRules&) = delete;
 
     // Creation: becomes Instance, and on the very first start of the game
     // unlocks level 0 ("FirstPlay", "UnlockLevel0" in the settings store).
-    void Awake();
+    // Public so that a rule engine made outside a scene can be created too.
+    void Awake() override;
 
     // World position of a cell, one unit per cell, with cell (11, 21) at the origin.
     static engine::Vector2 CoordinatesToVector2(const Coordinates& coordinates);

@@ -1,0 +1,38 @@
+#pragma once
+// wriggle-level: the level tool. Each subcommand lives in a source file of its
+// own and joins the table in main.cpp; it gets the arguments that follow its
+// name and answers the exit status.
+#include <string>
+#include <vector>
+
+namespace level_tool {
+
+// Exit statuses shared by every subcommand.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;    // the work ran and found a problem (a board fails validation)
+inline constexpr int kExitBadInput = 2;  // the input could not be used; nothing was run
+
+using Arguments = std::vector<std::string>;
+
+struct Subcommand {
+    const char* name;
+    const char* usage;    // the arguments, as in "replay (--board FILE | --level N) --moves MOVES [--json]"
+    const char* summary;  // one line
+    int (*run)(const Arguments& arguments);
+};
+
+// The table, in the order the help lists them.
+const std::vector<Subcommand>& Subcommands();
+
+// Writes "wriggle-level: MESSAGE" to standard error and answers kExitBadInput.
+int BadInput(const std::string& message);
+
+// Every warning and error the game logged since the last call, one per line on
+// standard error, then the log is cleared.
+void FlushGameLog();
+
+// The subcommands.
+int RunReplay(const Arguments& arguments);
+int RunValidate(const Arguments& arguments);
+
+}  // namespace level_tool

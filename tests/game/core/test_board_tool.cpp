@@ -1,0 +1,104 @@
+// The level tool, run as a program: replay and validate on board files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/TempDir.h"
+
+#ifdef WRIGGLE_LEVEL_TOOL
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;  // standard output and standard error together
+};
+
+ToolRun Tool(const std::string& arguments) {
+    ToolRun run;
+    const std::string command = std::string(WRIGGLE_LEVEL_TOOL) + " " + arguments + " 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
+    const int wait = ::pclose(pipe);
+    run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    return run;
+}
+
+class LevelTool : public ::testing::Test {
+protected:
+    std::string Board(const std::string& name, const std::string& text) {
+        testing_support::WriteFile(dir / name, text);
+        return (dir / name).string();
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(LevelTool, ReplayReportsTheOutcomeAsJson) {
+    const std::string won = Board("won.txt", "; title: walk and eat\n\n...WW.A..G\n..EEEEEEEE\n");
+    ToolRun run = Tool("replay --board " + won + " --moves RRRRRRRR --json");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const nlohmann::json result = nlohmann::json::parse(run.out);
+    EXPECT_EQ(result["outcome"], "won");
+    EXPECT_EQ(result["ended_at_move"], 4);
+    ASSERT_EQ(result["moves"].size(), 5u);  // the moves after the win are not played
+    EXPECT_EQ(result["moves"][1], (nlohmann::json{{"input", "R"}, {"status", "EatApple"}}));
+    EXPECT_EQ(result["moves"][4]["status"], "Win");
+    EXPECT_EQ(result["worm"].size(), 3u);
+    ASSERT_EQ(result["board"].size(), 45u);
+    EXPECT_EQ(result["board"][1], ".........G............");
+    EXPECT_EQ(result["board"][2], "..EEEEEEEE............");
+
+    const std::string walk = Board("walk.txt", "...WW.....\n..EEEEEEEE\n");
+    run = Tool("replay --board " + walk + " --moves RRL --json");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const nlohmann::json playing = nlohmann::json::parse(run.out);
+    EXPECT_EQ(playing["outcome"], "playing");
+    EXPECT_TRUE(playing["ended_at_move"].is_null());
+    EXPECT_EQ(playing["worm"], (nlohmann::json{{6, 0}, {5, 0}}));  // L runs into its own body
+    EXPECT_EQ(playing["moves"][2]["status"], "None");
+    EXPECT_EQ(playing["board"][0], ".....WW...............");
+}
+
+TEST_F(LevelTool, BadInputIsOneLineAndStatusTwo) {
+    const std::string good = Board("good.txt", "...WW\n..EEE\n");
+    const std::string bad = Board("bad.txt", "...WW\n..EXE\n");
+    struct Case {
+        std::string arguments;
+        std::string line;
+    } cases[] = {
+        {"replay --board " + bad + " --moves R", bad + ":2:4: unknown character 'X'"},
+        {"replay --board " + (dir / "missing.txt").string() + " --moves R", "missing.txt: cannot read the file"},
+        {"replay --board " + good + " --moves RQ", "'Q' at position 2 is not a move"},
+        {"replay --board " + good, "--moves MOVES is missing"},
+        {"validate " + good + " " + bad, bad + ":2:4: unknown character 'X'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = Tool(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    }
+}
+
+TEST_F(LevelTool, ValidateNamesEachProblemAtItsCell) {
+    const std::string good = Board("good.txt", "\n...WW..G\n..EEEEEE\n");
+    const std::string hanging = Board("hanging.txt", "\n...WW..R\n..EEE\n");
+    const ToolRun run = Tool("validate " + good + " " + hanging);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(good + ": ok"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(hanging + ":2:8: the Rock at (7, 1) has nothing under it"), std::string::npos) << run.out;
+    EXPECT_EQ(Tool("validate " + good).status, 0);
+}
+
+}  // namespace
+
+#endif
