@@ -1,0 +1,61 @@
+#pragma once
+// The mapping between the window and the game's logical canvas (1080 x 1920,
+// portrait, origin top left, y down), and between the world and the canvas.
+// Pure functions: no SDL, no state.
+#include "platform/DrawList.h"
+#include "platform/Math.h"
+
+namespace engine::sdl {
+
+inline constexpr int LogicalWidth = 1080;
+inline constexpr int LogicalHeight = 1920;
+// The art is drawn at 128 pixels per cell, and one world unit is one cell: a
+// sprite at scale 1 covers (picture size / 128) world units.
+inline constexpr float SpritePixelsPerUnit = 128.0f;
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The largest 9:16 rectangle centred in a window of that many pixels; the
+// rest of the window is the letterbox (bars left and right, or above and
+// below). Empty for an empty window.
+PixelRect Letterbox(PixelSize window);
+
+// A window pixel (fractions allowed) to a logical canvas point, and back,
+// through the letterbox viewport. Points in the bars map outside 0..1080 x 0..1920.
+Vector2 WindowToLogical(Vector2 windowPixel, const PixelRect& viewport);
+Vector2 LogicalToWindow(Vector2 logical, const PixelRect& viewport);
+
+// The window's first size on a screen whose usable area is `usable`:
+// 540 x 960 when that fits, else the largest 9:16 size that fits, at least
+// 90 x 160. `titleBar` is kept free for the window's decorations.
+PixelSize FitWindow(PixelSize usable, int titleBar = 40);
+
+// A world point to a point of a target of `target` pixels (y down) through
+// the camera: orthographicSize is half the view's height in world units.
+Vector2 WorldToTarget(const CameraView& camera, Vector3 world, PixelSize target);
+// Target pixels per world unit.
+float PixelsPerUnit(const CameraView& camera, PixelSize target);
+
+// Target pixels per logical canvas pixel (the target being 9:16).
+float CanvasScale(PixelSize target);
+
+// The pixel size at which a picture drawn `pixels` wide (its larger side) is
+// rasterised: the next step of a ladder of eight steps per doubling, so that
+// a zoom or a scale tween reuses a few cached sizes instead of rasterising
+// anew every frame. At least 1, at most MaxRasterSize.
+inline constexpr int MaxRasterSize = 4096;
+int RasterStep(float pixels);
+
+}  // namespace engine::sdl

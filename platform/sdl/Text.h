@@ -1,0 +1,48 @@
+#pragma once
+// Text of the canvas, rendered with SDL_ttf in one font at any pixel size.
+// The font is content/fonts/Text.ttf when the content has one, else DejaVu
+// Sans Bold from the system (WRIGGLE_FONT names another file). Rendered lines
+// are kept while they are drawn.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::sdl {
+
+class TextCache {
+public:
+    struct Line {
+        SDL_Texture* texture = nullptr;  // white; tint it with a colour mod
+        int width = 0;
+        int height = 0;
+    };
+
+    explicit TextCache(SDL_Renderer* renderer);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The text at that pixel size; an empty line when there is no font.
+    Line Get(const std::string& text, int pixelSize);
+    void EndFrame();
+
+private:
+    TTF_Font* Font(int pixelSize);
+    struct Kept {
+        Line line;
+        std::uint64_t lastUsed = 0;
+    };
+    SDL_Renderer* _renderer;
+    std::string _fontFile;
+    bool _warned = false;
+    std::map<int, TTF_Font*> _fonts;
+    std::map<std::pair<std::string, int>, Kept> _lines;
+    std::uint64_t _frame = 1;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,103 @@
+// The window runner on SDL's offscreen video driver: events pumped into the
+// engine each frame, the logical screen, a clean quit; and the one-line
+// answer when there is no display.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/DrawList.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "platform/sdl/Window.h"
+
+using namespace engine;
+using namespace engine::sdl;
+
+namespace {
+
+// Sets an environment variable for the length of a test.
+struct Setting {
+    std::string name, before;
+    bool had = false;
+    Setting(const char* key, const char* value) : name(key) {
+        if (const char* v = std::getenv(key)) before = v, had = true;
+        setenv(key, value, 1);
+    }
+    ~Setting() {
+        if (had)
+            setenv(name.c_str(), before.c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
+
+// Presses D in its third frame, closes the window in its sixth, and notes
+// what it sees.
+class Player : public Component {
+public:
+    int frames = 0;
+    int sawD = -1;
+    std::vector<std::string> notes;
+
+protected:
+    void Update() override {
+        ++frames;
+        if (Input::GetKeyDown(Key::D)) sawD = frames;
+        SDL_Event e{};
+        if (frames == 3) {
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.scancode = SDL_SCANCODE_D;
+            SDL_PushEvent(&e);
+        } else if (frames == 6) {
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+        }
+    }
+    void OnApplicationQuit() override { notes.push_back("quit"); }
+};
+
+}  // namespace
+
+TEST(SdlWindow, RunsTheSceneUntilTheWindowClosesAndQuitsOnce) {
+    Setting offscreen("SDL_VIDEODRIVER", "offscreen");
+    // The software renderer on a plain framebuffer: GL works on the offscreen
+    // driver too, but the system's GL libraries leave allocations behind that
+    // the leak checker reports.
+    Setting software("SDL_RENDER_DRIVER", "software");
+    Setting plain("SDL_FRAMEBUFFER_ACCELERATION", "0");
+    Scene scene;
+    GameObject& eye = scene.CreateObject("Camera");
+    eye.AddComponent<Camera>();
+    scene.CreateObject("Tile").AddComponent<SpriteRenderer>().image = "art/earth_01";
+    Player& player = scene.CreateObject("Player").AddComponent<Player>();
+
+    WindowOptions options;
+    options.mute = true;
+    options.closeAfterSeconds = 30;  // a safety net only; the player closes it
+    EXPECT_EQ(RunWindow(scene, options), 0);
+    EXPECT_EQ(player.frames, 6);
+    EXPECT_EQ(player.sawD, 4) << "a key pressed in one frame is down in the next";
+    EXPECT_EQ(player.notes, std::vector<std::string>{"quit"});
+    EXPECT_EQ(Application::ScreenWidth(), 1080);
+    EXPECT_EQ(Application::ScreenHeight(), 1920);
+}
+
+TEST(SdlWindow, NoDisplayIsSaidInOneLine) {
+    Setting none("SDL_VIDEODRIVER", "no_such_video_driver");
+    std::string problem;
+    EXPECT_FALSE(HasDisplay(&problem));
+    EXPECT_FALSE(problem.empty());
+    EXPECT_EQ(problem.find('\n'), std::string::npos);
+
+    Log::Clear();
+    Scene scene;
+    EXPECT_EQ(RunWindow(scene), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+}
