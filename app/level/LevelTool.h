@@ -2,8 +2,13 @@
 // wriggle-level: the level tool. Each subcommand lives in a source file of its
 // own and joins the table in main.cpp; it gets the arguments that follow its
 // name and answers the exit status.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+class HeadlessGame;
+class ObjectsMatrixMap;
 
 namespace level_tool {
 
@@ -31,8 +36,22 @@ int BadInput(const std::string& message);
 // standard error, then the log is cleared.
 void FlushGameLog();
 
+// A whole non-negative number ("0", "12", ...), for counts and level numbers.
+bool ParseCount(const std::string& text, std::size_t& out);
+
+// Starts `board` (read from `boardFile`) when a board file was given, else the
+// stored level `level`, in the game. `what` names it for messages ("level 3" or
+// the file). Answers an empty text when it started, else why not: the level is
+// not in the store, or the game refused it (the first error it logged).
+std::string StartBoardOrLevel(HeadlessGame& game, const std::optional<std::string>& boardFile,
+                              const ObjectsMatrixMap& board, int level, std::string& what);
+
 // The subcommands.
 int RunReplay(const Arguments& arguments);
 int RunValidate(const Arguments& arguments);
+int RunSolve(const Arguments& arguments);
+int RunCompile(const Arguments& arguments);
+int RunSheet(const Arguments& arguments);
+int RunRender(const Arguments& arguments);
 
 }  // namespace level_tool

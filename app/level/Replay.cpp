@@ -1,14 +1,18 @@
-// wriggle-level replay (--board FILE | --level N) --moves MOVES [--json]
+// wriggle-level replay (--board FILE | --level N) (--moves MOVES | --hint) [--eager] [--json]
 //
 // Loads the board through board control (or the stored level through the
 // game controller), steps the game at 60 frames per second and plays the moves
-// as the gameplay screen's buttons do, each once the board is at rest.
+// as the gameplay screen's buttons do, each once the board is at rest. --hint
+// plays the stored level's hint; --eager presses each move as soon as the
+// worm has stopped (lock open, no check of its own pending), not waiting for
+// rocks to settle.
 #include <charconv>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "app/level/LevelPack.h"
 #include "app/level/LevelTool.h"
 #include "game/core/GameScene.h"
 #include "game/core/TUVGameController.h"
@@ -22,6 +26,8 @@ struct ReplayOptions {
     std::optional<std::string> board;
     std::optional<int> level;
     std::optional<std::string> moves;
+    bool hint = false;
+    bool eager = false;
     bool json = false;
 };
 
@@ -32,6 +38,10 @@ std::optional<std::string> ParseOptions(const Arguments& arguments, ReplayOption
         auto value = [&]() -> const std::string* { return i + 1 < arguments.size() ? &arguments[++i] : nullptr; };
         if (a == "--json") {
             options.json = true;
+        } else if (a == "--hint") {
+            options.hint = true;
+        } else if (a == "--eager") {
+            options.eager = true;
         } else if (a == "--board") {
             const std::string* v = value();
             if (!v) return "replay: --board needs a file";
@@ -57,17 +67,13 @@ std::optional<std::string> ParseOptions(const Arguments& arguments, ReplayOption
     }
     if (options.board.has_value() == options.level.has_value())
         return "replay: give exactly one of --board FILE and --level N";
-    if (!options.moves) return "replay: --moves MOVES is missing";
+    if (options.hint && options.moves) return "replay: give either --moves MOVES or --hint, not both";
+    if (options.hint && !options.level) return "replay: --hint replays a stored level's hint and needs --level N";
+    if (!options.moves && !options.hint) return "replay: --moves MOVES is missing";
     return std::nullopt;
 }
 
 // The first error the game logged, for the one line a failed start gets.
-std::string FirstLoggedError() {
-    for (const engine::LogEntry& entry : engine::Log::Entries())
-        if (entry.level == engine::LogLevel::Error) return entry.text;
-    return "no reason was logged";
-}
-
 char MoveLetter(EnumInput input) {
     const std::string letter = FormatMoves({input});
     return letter.empty() ? '?' : letter[0];
@@ -117,33 +123,31 @@ int RunReplay(const Arguments& arguments) {
 
     std::vector<EnumInput> moves;
     std::vector<std::string> errors;
-    if (!ParseMoves(*options.moves, moves, errors)) return BadInput(errors.front());
+    if (options.moves && !ParseMoves(*options.moves, moves, errors)) return BadInput(errors.front());
+    if (options.hint) {
+        TUVHintInfoSystem hints;
+        hints.LoadFromResource();
+        const std::size_t level = std::size_t(*options.level);
+        if (level >= hints.HintInfos.size() || hints.HintInfos[level].InputList.empty()) {
+            FlushGameLog();
+            return BadInput("replay: level " + std::to_string(level) + " has no hint in the hint table");
+        }
+        moves = hints.HintInfos[level].InputList;
+    }
 
     BoardText board;
-    if (options.board && !LoadBoardFile(*options.board, board, errors)) return BadInput(errors.front());
+    if (options.board && !level_pack::LoadLevelFile(*options.board, board, errors)) return BadInput(errors.front());
 
     HeadlessGame game;
     if (!game.Ok()) {
         FlushGameLog();
         return BadInput("the game scene could not be built");
     }
-    engine::Log::Clear();  // the scene's own set-up lines
     std::string what;
-    bool started = false;
-    if (options.board) {
-        what = *options.board;
-        started = game.LoadBoard(board.Matrix);
-    } else {
-        what = "level " + std::to_string(*options.level);
-        const std::size_t count = game.Controller()->MapMatrixStoreSystem.MapMatrixInfoList.size();
-        if (std::size_t(*options.level) >= count)
-            return BadInput("replay: " + what + " is not in the level store, which holds " + std::to_string(count) +
-                            " level(s)");
-        started = game.LoadLevel(*options.level);
-    }
-    if (!started) return BadInput("replay: " + what + " could not be started: " + FirstLoggedError());
+    const std::string problem = StartBoardOrLevel(game, options.board, board.Matrix, options.level.value_or(0), what);
+    if (!problem.empty()) return BadInput("replay: " + problem);
 
-    const ReplayResult result = game.Replay(moves);
+    const ReplayResult result = options.eager ? level_pack::ReplayEager(game, moves) : game.Replay(moves);
     if (options.json)
         PrintJson(result);
     else

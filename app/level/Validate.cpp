@@ -1,11 +1,15 @@
-// wriggle-level validate FILE...
+// wriggle-level validate [--max-states N] [--edge-steps] FILE...
 //
 // Checks each board file: the worm (at least two cells that sort into a chain),
-// at most one gate, every piece off the board's rim, and nothing hanging in the
-// air at load. Problems are "FILE:LINE:COLUMN: message", one per line.
+// at most one gate, every piece off the board's rim, nothing hanging in the
+// air at load; then every position the worm can reach (no rule may read off
+// the board there; at most N positions are searched) and the camera's framing
+// on a portrait screen. --edge-steps also checks every cell a move steps the
+// head into, on moves that go on to lose too. Problems are "FILE:LINE:COLUMN: message", one per line.
 #include <cstdio>
 #include <string>
 
+#include "app/level/LevelPack.h"
 #include "app/level/LevelTool.h"
 #include "game/pieces/BoardText.h"
 #include "game/pieces/BoardValidate.h"
@@ -13,22 +17,38 @@
 namespace level_tool {
 
 int RunValidate(const Arguments& arguments) {
-    if (arguments.empty()) return BadInput("validate: no board file given");
-    for (const std::string& a : arguments)
-        if (a.starts_with("--")) return BadInput("validate: unknown argument '" + a + "'");
+    level_pack::ValidateOptions options;
+    Arguments files;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == "--edge-steps") {
+            options.edgeSteps = true;
+        } else if (a == "--max-states") {
+            if (i + 1 >= arguments.size() || !ParseCount(arguments[i + 1], options.maxReachPositions) ||
+                options.maxReachPositions == 0)
+                return BadInput("validate: --max-states needs a positive number");
+            ++i;
+        } else if (a.starts_with("--")) {
+            return BadInput("validate: unknown argument '" + a + "'");
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.empty()) return BadInput("validate: no board file given");
 
     // Every file is read first: one that cannot be read or parsed is bad
     // input, and then no board is checked.
-    std::vector<BoardText> boards(arguments.size());
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::vector<BoardText> boards(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
         std::vector<std::string> errors;
-        if (!LoadBoardFile(arguments[i], boards[i], errors)) return BadInput(errors.front());
+        if (!level_pack::LoadLevelFile(files[i], boards[i], errors)) return BadInput(errors.front());
     }
     bool failed = false;
     for (std::size_t i = 0; i < boards.size(); ++i) {
         std::vector<std::string> problems;
-        if (ValidateBoard(boards[i], problems)) {
-            std::printf("%s: ok\n", arguments[i].c_str());
+        level_pack::ReachReport reach;
+        if (level_pack::ValidateLevel(boards[i], options, problems, &reach)) {
+            std::printf("%s: ok (%zu positions at rest reachable)\n", files[i].c_str(), reach.positions);
             continue;
         }
         failed = true;

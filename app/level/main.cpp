@@ -1,13 +1,17 @@
-// wriggle-level: replays moves on a board and checks boards, headless, with the
-// game's own scene and code.
+// wriggle-level: replays moves on a board, checks and solves boards, and builds
+// the level store and the hint table, headless, with the game's own scene and
+// code.
 //
 //   wriggle-level [--content-dir DIR] COMMAND ARGUMENTS...
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/level/LevelTool.h"
+#include "game/core/GameScene.h"
+#include "game/core/TUVGameController.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 
@@ -15,16 +19,57 @@ namespace level_tool {
 
 const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> table = {
-        {"replay", "replay (--board FILE | --level N) --moves MOVES [--json]",
-         "plays MOVES (letters U, D, L, R) on a board file or a stored level and reports the outcome", &RunReplay},
-        {"validate", "validate FILE...", "checks that each board file can be played", &RunValidate},
+        {"replay", "replay (--board FILE | --level N) (--moves MOVES | --hint) [--eager] [--json]",
+         "plays MOVES (letters U, D, L, R), or level N's stored hint, and reports the outcome; --eager presses "
+         "each move the moment the worm has stopped, not waiting for rocks",
+         &RunReplay},
+        {"validate", "validate [--max-states N] [--edge-steps] FILE...",
+         "checks that each board file can be played: its pieces, every position the worm can reach, the camera",
+         &RunValidate},
+        {"solve", "solve (--board FILE | --level N) [--max-states N] [--json]",
+         "finds a shortest winning move string, or tells that none exists within the limit", &RunSolve},
+        {"compile", "compile [--levels DIR] [--out DIR] [--max-states N] [--check] [--force]",
+         "builds the level store and the hint table from the level files; --check only compares, --force "
+         "compiles levels that do not validate too",
+         &RunCompile},
+        {"sheet", "sheet [--levels DIR] [--max-states N] [--readme FILE]",
+         "prints the contact sheet of the level files as a Markdown table (--readme: into FILE)", &RunSheet},
+#ifdef WRIGGLE_LEVEL_RENDER
+        {"render", "render (--board FILE | --level N) --out FILE.png [--size WxH]",
+         "draws the board or the stored level as it first stands into a PNG (default 1080x1920)", &RunRender},
+#endif
     };
     return table;
+}
+
+bool ParseCount(const std::string& text, std::size_t& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
 int BadInput(const std::string& message) {
     std::fprintf(stderr, "wriggle-level: %s\n", message.c_str());
     return kExitBadInput;
+}
+
+std::string StartBoardOrLevel(HeadlessGame& game, const std::optional<std::string>& boardFile,
+                              const ObjectsMatrixMap& board, int level, std::string& what) {
+    engine::Log::Clear();  // the scene's own set-up lines
+    bool started = false;
+    if (boardFile) {
+        what = *boardFile;
+        started = game.LoadBoard(board);
+    } else {
+        what = "level " + std::to_string(level);
+        const std::size_t count = game.Controller()->MapMatrixStoreSystem.MapMatrixInfoList.size();
+        if (level < 0 || std::size_t(level) >= count)
+            return what + " is not in the level store, which holds " + std::to_string(count) + " level(s)";
+        started = game.LoadLevel(level);
+    }
+    if (started) return {};
+    for (const engine::LogEntry& entry : engine::Log::Entries())
+        if (entry.level == engine::LogLevel::Error) return what + " could not be started: " + entry.text;
+    return what + " could not be started";
 }
 
 void FlushGameLog() {

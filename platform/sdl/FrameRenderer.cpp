@@ -127,6 +127,17 @@ bool FrameRenderer::Place(const std::string& image, Vector3 position, float rota
     const Vector2 c = WorldToTarget(_camera, position, view);
     if (!std::isfinite(c.x) || !std::isfinite(c.y)) return false;
     out.dst = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    // An upright sprite (or a square one turned by a quarter) gets whole-pixel
+    // edges, each rounded on its own: the renderers cut fractions off position
+    // and size separately, which leaves one-pixel seams between tiles and
+    // worm segments that should join.
+    const bool upright = std::fabs(std::remainder(rotation, 180.0f)) < 0.01f;
+    const bool quarter = std::fabs(std::remainder(rotation, 90.0f)) < 0.01f && std::fabs(w - h) < 0.01f;
+    if (upright || quarter) {
+        const float x0 = std::round(out.dst.x), y0 = std::round(out.dst.y);
+        out.dst = {x0, y0, std::round(c.x + w * 0.5f) - x0, std::round(c.y + h * 0.5f) - y0};
+        if (out.dst.w < 1.0f || out.dst.h < 1.0f) out.dst = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    }
     out.angle = -double(rotation);  // the world turns counter-clockwise, SDL clockwise
     const double rad = double(rotation) * double(math::Deg2Rad);
     const float cs = float(std::fabs(std::cos(rad))), sn = float(std::fabs(std::sin(rad)));

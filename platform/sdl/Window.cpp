@@ -55,12 +55,30 @@ private:
 }  // namespace
 
 bool HasDisplay(std::string* problem) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // On a desktop with neither an X nor a Wayland display there is nothing to
+    // show a window on; asking SDL would only have its drivers print their own
+    // complaints first. A driver named in SDL_VIDEODRIVER is still tried.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        if (problem) *problem = "no screen: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (problem) *problem = SDL_GetError();
         return false;
     }
     const int displays = SDL_GetNumVideoDisplays();
+    // SDL falls back on its screenless drivers when no real one starts; a
+    // window there is shown to no one, unless they were asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool screenless = driver == "offscreen" || driver == "dummy" || driver == "evdev";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (screenless && !(asked && std::string(asked).find(driver) != std::string::npos)) {
+        if (problem) *problem = "no screen: only SDL's " + driver + " video driver could start";
+        return false;
+    }
     if (displays < 1) {
         if (problem) *problem = "the video driver reports no screen";
         return false;

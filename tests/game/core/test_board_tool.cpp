@@ -90,7 +90,8 @@ TEST_F(LevelTool, BadInputIsOneLineAndStatusTwo) {
 }
 
 TEST_F(LevelTool, ValidateNamesEachProblemAtItsCell) {
-    const std::string good = Board("good.txt", "\n...WW..G\n..EEEEEE\n");
+    // Low enough on the board to be in the camera's view.
+    const std::string good = Board("good.txt", std::string(20, '\n') + "...WW..G\n..EEEEEE\n");
     const std::string hanging = Board("hanging.txt", "\n...WW..R\n..EEE\n");
     const ToolRun run = Tool("validate " + good + " " + hanging);
     EXPECT_EQ(run.status, 1);

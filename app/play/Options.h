@@ -1,0 +1,39 @@
+#pragma once
+// The command line of wriggle, the game.
+//
+//   wriggle [--level N] [--windowed WxH] [--mute] [--data-dir DIR] [--content-dir DIR]
+//           [--language NAME] [--help] [--version]
+//   wriggle --screenshot FILE.png --after SECONDS [--moves MOVES] [--level N] [--windowed WxH] ...
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/core/GridModel.h"
+
+namespace wriggle_app {
+
+struct GameOptions {
+    int level = 0;
+    int width = 0;   // --windowed: the window's size; 0 x 0 fits the screen.
+    int height = 0;  // In screenshot mode, the picture's size (default 1080 x 1920).
+    bool mute = false;
+    std::filesystem::path dataFolder;
+    std::filesystem::path contentFolder;
+    std::string language;
+    bool help = false;
+    bool version = false;
+    // Screenshot mode: set when --screenshot is given (together with --after).
+    std::optional<std::filesystem::path> screenshot;
+    double after = 0.0;  // seconds of game time
+    std::vector<EnumInput> moves;
+};
+
+// The usage text, ending with a newline.
+const char* GameUsage();
+
+// Reads the arguments (without the program's name) into `out`. On a problem,
+// answers the one line to show; `out` is then not to be used.
+std::optional<std::string> ParseGameArguments(const std::vector<std::string>& arguments, GameOptions& out);
+
+}  // namespace wriggle_app

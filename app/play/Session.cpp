@@ -1,0 +1,236 @@
+#include "app/play/Session.h"
+
+#include <cstdio>
+#include <string>
+
+#include "game/core/GameScene.h"
+#include "game/core/TUVGameController.h"
+#include "game/pieces/TUVWorm.h"
+#include "platform/DrawList.h"
+#include "platform/FrameDriver.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "platform/sdl/Offscreen.h"
+#include "platform/sdl/Window.h"
+
+namespace wriggle_app {
+
+// ---- LevelFlow -------------------------------------------------------------------
+
+void LevelFlow::Listen() {
+    TUVGameController* controller = Controller.Get();
+    if (!controller) return;
+    engine::Handle<LevelFlow> self(this);
+    auto won = std::move(controller->OnWinGame);
+    controller->OnWinGame = [self, won] {
+        if (won) won();
+        if (LevelFlow* flow = self.Get(); flow && !flow->_pending) {
+            flow->_pending = true;
+            flow->StartCoroutine(flow->AfterWin());
+        }
+    };
+    auto lost = std::move(controller->OnLoseGame);
+    controller->OnLoseGame = [self, lost] {
+        if (lost) lost();
+        if (LevelFlow* flow = self.Get(); flow && !flow->_pending) {
+            flow->_pending = true;
+            flow->StartCoroutine(flow->AfterLoss());
+        }
+    };
+}
+
+bool LevelFlow::GateDone() const {
+    const TUVWorm* worm = Worm.Get();
+    if (!worm) return true;
+    for (const auto& segment : worm->PieceOfWormList)
+        if (segment && segment->Object().ActiveInHierarchy()) return false;
+    return true;
+}
+
+engine::Routine LevelFlow::AfterWin() {
+    const double start = GetTime().Now();
+    while (!GateDone() && GetTime().Now() - start < GateWaitLimit) co_await engine::NextFrame{};
+    co_await engine::WaitSeconds{WinPause};
+    _pending = false;
+    ++_opened;
+    if (TUVGameController* controller = Controller.Get()) {
+        const int count = int(controller->MapMatrixStoreSystem.MapMatrixInfoList.size());
+        if (controller->CurrentLevel + 1 < count)
+            controller->NextGame();
+        else
+            controller->LoadGame(0);
+    }
+}
+
+engine::Routine LevelFlow::AfterLoss() {
+    co_await engine::WaitSeconds{LosePause};
+    _pending = false;
+    ++_opened;
+    if (TUVGameController* controller = Controller.Get()) controller->ReplayGame();
+}
+
+// ---- ArrowKeys -------------------------------------------------------------------
+
+void ArrowKeys::Update() {
+    TUVWorm* worm = Worm.Get();
+    if (!worm || !worm->isSetUpDone || worm->isMove) return;
+    // The worm reads A, S, D, W itself; the arrows follow in the same order.
+    if (engine::Input::GetKeyDown(engine::Key::Left)) worm->Move(EnumInput::Left);
+    if (engine::Input::GetKeyDown(engine::Key::Down)) worm->Move(EnumInput::Down);
+    if (engine::Input::GetKeyDown(engine::Key::Right)) worm->Move(EnumInput::Right);
+    if (engine::Input::GetKeyDown(engine::Key::Up)) worm->Move(EnumInput::Up);
+}
+
+// ---- FitToCamera -----------------------------------------------------------------
+
+void FitToCamera::LateUpdate() {
+    const engine::Camera* camera = Object().GetScene().MainCamera();
+    if (!camera || HeightAtScaleOne <= 0.0f) return;
+    const engine::Vector3 at = camera->Object().Position();
+    Object().SetPosition({at.x, at.y, 0.0f});
+    const float scale = 2.0f * camera->orthographicSize / HeightAtScaleOne;
+    Object().SetLocalScale({scale, scale, 1.0f});
+}
+
+// ---- Wiring ----------------------------------------------------------------------
+
+bool AttachAppParts(engine::Scene& scene) {
+    TUVGameController* controller = scene.FindComponent<TUVGameController>();
+    TUVWorm* worm = scene.FindComponent<TUVWorm>();
+    if (!controller || !worm) {
+        engine::Log::Error("wriggle: the game scene lacks the game controller or the worm");
+        return false;
+    }
+    engine::GameObject& app = scene.CreateObject("App");
+    LevelFlow& flow = app.AddComponent<LevelFlow>();
+    flow.Controller = controller;
+    flow.Worm = worm;
+    flow.Listen();
+    app.AddComponent<ArrowKeys>().Worm = worm;
+    if (engine::GameObject* background = scene.Find(kBackgroundObject))
+        background->AddComponent<FitToCamera>();
+    else
+        engine::Log::Warning(std::string("wriggle: the game scene has no \"") + kBackgroundObject + "\" object");
+    return true;
+}
+
+namespace {
+
+int LevelCount(const TUVGameController& controller) {
+    return int(controller.MapMatrixStoreSystem.MapMatrixInfoList.size());
+}
+
+// One line for a level number the store does not hold; empty when it does.
+std::string LevelProblem(const TUVGameController& controller, int level) {
+    const int count = LevelCount(controller);
+    if (level < count) return {};
+    return "--level " + std::to_string(level) + " is not in the level store, which holds " + std::to_string(count) +
+           " level(s) (0 to " + std::to_string(count - 1) + ")";
+}
+
+int BadArgument(const std::string& message) {
+    std::fprintf(stderr, "wriggle: %s\n%s", message.c_str(), GameUsage());
+    return 2;
+}
+
+// Draws nothing until the scene's game time reaches `at`, then draws that one
+// frame into the offscreen surface.
+class CaptureAt : public engine::DrawBackend {
+public:
+    CaptureAt(const engine::Scene& scene, double at, engine::sdl::OffscreenRenderer& out)
+        : _scene(scene), _at(at), _out(out) {}
+    void Draw(const engine::DrawList& list) override {
+        if (_taken || _scene.GetTime().Now() + 1e-9 < _at) return;
+        _out.Draw(list);
+        _taken = true;
+    }
+    bool Taken() const { return _taken; }
+
+private:
+    const engine::Scene& _scene;
+    double _at;
+    engine::sdl::OffscreenRenderer& _out;
+    bool _taken = false;
+};
+
+void PrintLoggedProblems() {
+    for (const engine::LogEntry& entry : engine::Log::Entries())
+        if (entry.level != engine::LogLevel::Info)
+            std::fprintf(stderr, "%s: %s\n", engine::ToString(entry.level), entry.text.c_str());
+    engine::Log::Clear();
+}
+
+}  // namespace
+
+int RunGame(const GameOptions& options) {
+    engine::Scene scene;
+    if (!InstantiateGameScene(scene) || !AttachAppParts(scene)) {
+        std::fprintf(stderr, "wriggle: the game scene could not be built\n");
+        return 1;
+    }
+    TUVGameController& controller = *scene.FindComponent<TUVGameController>();
+    if (std::string p = LevelProblem(controller, options.level); !p.empty()) return BadArgument(p);
+    std::string problem;
+    if (!engine::sdl::HasDisplay(&problem)) {
+        std::fprintf(stderr, "wriggle: no display to open a window on (%s)\n", problem.c_str());
+        return 1;
+    }
+    controller.LoadGame(options.level);
+
+    engine::sdl::WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.mute = options.mute;
+    return engine::sdl::RunWindow(scene, window);
+}
+
+int TakeScreenshot(const GameOptions& options) {
+    const int width = options.width > 0 ? options.width : 1080;
+    const int height = options.height > 0 ? options.height : 1920;
+    HeadlessGame game;
+    if (!game.Ok() || !AttachAppParts(game.Scene())) {
+        PrintLoggedProblems();
+        std::fprintf(stderr, "wriggle: the game scene could not be built\n");
+        return 1;
+    }
+    if (std::string p = LevelProblem(*game.Controller(), options.level); !p.empty()) return BadArgument(p);
+
+    engine::sdl::OffscreenRenderer out(width, height);
+    if (!out.Ok()) {
+        PrintLoggedProblems();
+        return 1;
+    }
+    CaptureAt capture(game.Scene(), options.after, out);
+    game.Scene().SetDrawBackend(&capture);
+    bool started = game.LoadLevel(options.level);
+    if (started && !capture.Taken()) game.Replay(options.moves);
+    if (started && !capture.Taken())
+        game.Driver().StepUntil([&] { return capture.Taken(); }, options.after + 1.0);
+    game.Scene().SetDrawBackend(nullptr);
+    if (!started) {
+        PrintLoggedProblems();
+        std::fprintf(stderr, "wriggle: level %d could not be started\n", options.level);
+        return 1;
+    }
+    if (!capture.Taken() || !out.SavePng(*options.screenshot)) {
+        PrintLoggedProblems();
+        std::fprintf(stderr, "wriggle: no picture was written to %s\n", options.screenshot->string().c_str());
+        return 1;
+    }
+    PrintLoggedProblems();
+    return 0;
+}
+
+bool SaveNextFrame(HeadlessGame& game, const std::filesystem::path& file, int width, int height) {
+    engine::sdl::OffscreenRenderer out(width, height);
+    if (!out.Ok()) return false;
+    game.Scene().SetDrawBackend(&out);
+    game.Step();
+    game.Scene().SetDrawBackend(nullptr);
+    return out.SavePng(file);
+}
+
+}  // namespace wriggle_app
