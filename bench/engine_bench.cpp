@@ -44,9 +44,9 @@ void BM_HeadlessFrame(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) {
         Ticker& host = *tickers[std::size_t(i) * 5];
         if (i % 2 == 0)
-            host.StartCoroutine(EveryFrame());
+            host.StartRoutine(EveryFrame());
         else
-            host.StartCoroutine(EverySoOften(0.1f * float(1 + i % 5)));
+            host.StartRoutine(EverySoOften(0.1f * float(1 + i % 5)));
     }
     driver.Step();  // everyone has had Start
     for (auto _ : state) driver.Step();

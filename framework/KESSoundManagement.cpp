@@ -17,7 +17,7 @@ void KESSoundManagement::Awake() {
         return;
     }
     instance = this;
-    GetScene().DontDestroyOnLoad(Object());
+    GetScene().KeepOnSceneChange(Object());
     for (KESSound& sound : sounds) {
         auto& source = Object().AddComponent<engine::AudioSource>();
         source.clip = sound.clip;

@@ -28,7 +28,7 @@
 //     #include "platform/Routine.h"
 //     class Blinker : public engine::Component {
 //     protected:
-//         void Start() override { _blink = StartCoroutine(Blink()); }
+//         void Start() override { _blink = StartRoutine(Blink()); }
 //     private:
 //         engine::Routine Blink() {
 //             while (true) {
@@ -85,15 +85,15 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
-    // Routines. StartCoroutine runs the routine at once up to its first wait
+    // Routines. StartRoutine runs the routine at once up to its first wait
     // and returns a handle to it; the handle is empty (and a warning logged)
     // when the object is inactive, as an inactive object runs no routines.
-    RoutineHandle StartCoroutine(Routine routine);
+    RoutineHandle StartRoutine(Routine routine);
     // Ends that routine (no effect when it has already ended or belongs to
     // another component). A routine may stop itself: it then ends at its next
     // wait.
-    void StopCoroutine(RoutineHandle routine);
-    void StopAllCoroutines();
+    void StopRoutine(RoutineHandle routine);
+    void StopAllRoutines();
     bool IsRoutinePending(RoutineHandle routine) const;
     // Whether any routine started on this component has not ended yet.
     bool HasPendingRoutines() const { return _pendingRoutines > 0; }

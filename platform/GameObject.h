@@ -44,7 +44,7 @@ public:
     // Destroy() was called on this object or one of its parents; it goes at
     // the end of the frame.
     bool IsDestroyPending() const { return _pendingDestroy; }
-    // Marked to survive Scene::Clear (set on the root, Scene::DontDestroyOnLoad).
+    // Marked to survive Scene::Clear (set on the root, Scene::KeepOnSceneChange).
     bool KeptOnSceneChange() const { return _keepOnLoad; }
 
     // Hierarchy.
@@ -82,7 +82,7 @@ public:
     void SetPosition(Vector3 position);
     float EulerZ() const;  // sum of the Euler z of the chain
     void SetEulerZ(float degrees);
-    Vector3 LossyScale() const;  // product of the scales of the chain
+    Vector3 WorldScale() const;  // product of the scales of the chain
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
@@ -138,7 +138,7 @@ public:
 
     // Routines of every component on this object (not its children).
     bool HasPendingRoutines() const;
-    void StopAllCoroutines();
+    void StopAllRoutines();
 
 private:
     friend class Scene;

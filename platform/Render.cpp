@@ -96,7 +96,7 @@ private:
         item.image = sprite.image;
         item.position = object.Position();
         item.rotation = object.EulerZ();
-        const Vector3 scale = object.LossyScale();
+        const Vector3 scale = object.WorldScale();
         item.scale = {scale.x, scale.y};
         item.tint = sprite.color;
         item.flipX = sprite.flipX;
@@ -114,7 +114,7 @@ private:
         item.image = mask.image;
         item.position = object.Position();
         item.rotation = object.EulerZ();
-        const Vector3 scale = object.LossyScale();
+        const Vector3 scale = object.WorldScale();
         item.scale = {scale.x, scale.y};
         item.scope = scope;
         _out.masks.push_back(std::move(item));

@@ -47,7 +47,7 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine.Valid()) {
-        Log::Warning("StartCoroutine on '" + owner.Object().Path() + "' was given an empty routine");
+        Log::Warning("StartRoutine on '" + owner.Object().Path() + "' was given an empty routine");
         return {};
     }
     if (!owner.Object().ActiveInHierarchy()) {

@@ -7,9 +7,9 @@
 //         co_await engine::NextFrame{};         // exactly one frame
 //         co_await OtherRoutine();              // runs nested, resumes here when it ends
 //     }
-//     RoutineHandle h = StartCoroutine(CheckAfterMove());   // from a Component
+//     RoutineHandle h = StartRoutine(CheckAfterMove());   // from a Component
 //
-// A Routine does nothing until Component::StartCoroutine takes it; it then
+// A Routine does nothing until Component::StartRoutine takes it; it then
 // runs at once up to its first wait. It belongs to that component: stopping
 // the component's routines, deactivating its object (or a parent) or
 // destroying it ends the routine and frees its coroutine frame.

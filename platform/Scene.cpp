@@ -180,11 +180,11 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::IsActiveAndEnabled() const { return _enabled && _object->ActiveInHierarchy(); }
 
-RoutineHandle Component::StartCoroutine(Routine routine) {
+RoutineHandle Component::StartRoutine(Routine routine) {
     return GetScene()._routines->Start(*this, std::move(routine));
 }
-void Component::StopCoroutine(RoutineHandle routine) { GetScene()._routines->Stop(*this, routine); }
-void Component::StopAllCoroutines() { GetScene()._routines->StopAll(*this); }
+void Component::StopRoutine(RoutineHandle routine) { GetScene()._routines->Stop(*this, routine); }
+void Component::StopAllRoutines() { GetScene()._routines->StopAll(*this); }
 bool Component::IsRoutinePending(RoutineHandle routine) const {
     return GetScene()._routines->IsPending(*this, routine);
 }
@@ -272,13 +272,13 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     }
     const Vector3 worldPosition = Position();
     const float worldRotation = EulerZ();
-    const Vector3 worldScale = LossyScale();
+    const Vector3 worldScale = WorldScale();
     auto& oldList = _parent ? _parent->_children : _scene->_roots;
     if (auto it = std::find(oldList.begin(), oldList.end(), this); it != oldList.end()) oldList.erase(it);
     _parent = parent;
     (parent ? parent->_children : _scene->_roots).push_back(this);
     if (keepWorldPosition) {
-        const Vector3 parentScale = parent ? parent->LossyScale() : Vector3::One();
+        const Vector3 parentScale = parent ? parent->WorldScale() : Vector3::One();
         auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
         _localScale = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                        divide(worldScale.z, parentScale.z)};
@@ -372,7 +372,7 @@ float GameObject::EulerZ() const {
 
 void GameObject::SetEulerZ(float degrees) { _localEulerZ = degrees - (_parent ? _parent->EulerZ() : 0.0f); }
 
-Vector3 GameObject::LossyScale() const {
+Vector3 GameObject::WorldScale() const {
     Vector3 s = _localScale;
     for (const GameObject* o = _parent; o; o = o->_parent) s = Vector3::Scale(s, o->_localScale);
     return s;
@@ -392,8 +392,8 @@ bool GameObject::HasPendingRoutines() const {
     return false;
 }
 
-void GameObject::StopAllCoroutines() {
-    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->StopAllCoroutines();
+void GameObject::StopAllRoutines() {
+    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->StopAllRoutines();
 }
 
 // ---- Scene --------------------------------------------------------------
@@ -460,7 +460,7 @@ bool Scene::FlushDestroyed() {
     return true;
 }
 
-void Scene::DontDestroyOnLoad(GameObject& object) { object.Root()._keepOnLoad = true; }
+void Scene::KeepOnSceneChange(GameObject& object) { object.Root()._keepOnLoad = true; }
 
 void Scene::Clear() {
     for (GameObject* root : std::vector<GameObject*>(_roots))

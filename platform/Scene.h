@@ -61,7 +61,7 @@ public:
     // of the frame, otherwise.
     bool FlushDestroyed();
     // Keeps the object's root (and so the object) through Clear.
-    void DontDestroyOnLoad(GameObject& object);
+    void KeepOnSceneChange(GameObject& object);
     // The scene change: destroys every root object not kept. Takes effect at
     // once between frames, else at the end of the current frame.
     void Clear();

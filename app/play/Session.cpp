@@ -29,7 +29,7 @@ void LevelFlow::Listen() {
         if (won) won();
         if (LevelFlow* flow = self.Get(); flow && !flow->_pending) {
             flow->_pending = true;
-            flow->StartCoroutine(flow->AfterWin());
+            flow->StartRoutine(flow->AfterWin());
         }
     };
     auto lost = std::move(controller->OnLoseGame);
@@ -37,7 +37,7 @@ void LevelFlow::Listen() {
         if (lost) lost();
         if (LevelFlow* flow = self.Get(); flow && !flow->_pending) {
             flow->_pending = true;
-            flow->StartCoroutine(flow->AfterLoss());
+            flow->StartRoutine(flow->AfterLoss());
         }
     };
 }

@@ -177,7 +177,7 @@ void TUVMapMatrixControl::WormWin() {
     if (!worm) return;
     worm->WormStatus = EnumWormStatus::Win;
     worm->SetEnabled(false);
-    if (TUVWinGate* gate = _WinGate.Get()) gate->StartCoroutine(gate->EnumWormMoveToGate(worm));
+    if (TUVWinGate* gate = _WinGate.Get()) gate->StartRoutine(gate->EnumWormMoveToGate(worm));
 }
 
 void TUVMapMatrixControl::WormLose() {
@@ -221,7 +221,7 @@ void TUVMapMatrixControl::StartRockChecks() {
     // not be walked while something could replace it.
     const std::vector<engine::Handle<TUVRock>> rocks = _RockList;
     for (const auto& handle : rocks)
-        if (TUVRock* rock = handle.Get()) rock->StartCoroutine(rock->EnumCheckAfterMove());
+        if (TUVRock* rock = handle.Get()) rock->StartRoutine(rock->EnumCheckAfterMove());
 }
 
 void TUVMapMatrixControl::UpdateMatrixAndCheck(const TUVPieceOfWormList& list) {

@@ -77,7 +77,7 @@ void TUVWormBodyPiece::ChangeBody(float time, ::Coordinates Coordinates, ::Coord
     currentBody = BodyShape(Coordinates, coordinates, upCoordinates);
     // A hidden body visual runs no routines; its end state is applied at once.
     if (time != 0.0f && Object().ActiveInHierarchy()) {
-        StartCoroutine(EnumChangeBody(time));
+        StartRoutine(EnumChangeBody(time));
         return;
     }
     ApplyPlacements();

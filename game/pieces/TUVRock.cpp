@@ -27,7 +27,7 @@ void TUVRock::MoveFunction(EnumInput input) {
     if (OnEndMove) OnEndMove(*this);
 }
 
-void TUVRock::RockCheck() { StartCoroutine(EnumCheckAfterMove()); }
+void TUVRock::RockCheck() { StartRoutine(EnumCheckAfterMove()); }
 
 engine::Routine TUVRock::EnumCheckAfterMove() {
     co_await engine::WaitSeconds{0.1f};
@@ -38,5 +38,5 @@ void TUVRock::Fall() {
     FallDown();
     CoordinateList.insert(CoordinateList.begin(), Coordinates);
     if (OnEndMove) OnEndMove(*this);
-    StartCoroutine(EnumCheckAfterMove());
+    StartRoutine(EnumCheckAfterMove());
 }

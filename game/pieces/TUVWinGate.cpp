@@ -9,7 +9,7 @@
 
 void TUVWinGate::LateUpdate() { Object().RotateZ(Speed * GetTime().DeltaTime()); }
 
-void TUVWinGate::WormMoveToGate(TUVWorm* worm) { StartCoroutine(EnumWormMoveToGate(worm)); }
+void TUVWinGate::WormMoveToGate(TUVWorm* worm) { StartRoutine(EnumWormMoveToGate(worm)); }
 
 engine::Routine TUVWinGate::EnumWormMoveToGate(TUVWorm* target) {
     const engine::Handle<TUVWorm> worm(target);
@@ -35,7 +35,7 @@ engine::Routine TUVWinGate::EnumWormMoveToGate(TUVWorm* target) {
     }
     for (const auto& element : pieces) {
         TUVPieceOfWorm* piece = element.Get();
-        if (piece && piece->Coordinates == Coordinates) StartCoroutine(EnumSetActive(piece));
+        if (piece && piece->Coordinates == Coordinates) StartRoutine(EnumSetActive(piece));
     }
 
     co_await engine::WaitSeconds{0.25f};

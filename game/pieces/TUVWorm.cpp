@@ -12,7 +12,7 @@ void TUVWorm::ResetWorm() {
     CoordinateList = TUVCoordinateList();
     isSetUpDone = false;
     isMove = false;
-    StopAllCoroutines();
+    StopAllRoutines();
 }
 
 void TUVWorm::SetUp() {
@@ -112,7 +112,7 @@ void TUVWorm::MoveFunction(EnumInput input) {
         CoordinateList.insert(CoordinateList.begin(), PieceOfWormList[0]->Coordinates);
     FollowHead();
     if (OnEndMove) OnEndMove(PieceOfWormList);
-    StartCoroutine(EnumCheckAfterMove());
+    StartRoutine(EnumCheckAfterMove());
 }
 
 engine::Routine TUVWorm::EnumCheckAfterMove() {
@@ -132,7 +132,7 @@ void TUVWorm::EatAppleAndSpawnNewPiece(EnumInput input) {
         CoordinateList.insert(CoordinateList.begin(), PieceOfWormList[0]->Coordinates);
     // Board control adds the new segment behind the head and plays "Eat".
     if (OnEatApple) OnEatApple(PieceOfWormList, CoordinateList);
-    StartCoroutine(EnumCheckAfterMove());
+    StartRoutine(EnumCheckAfterMove());
 }
 
 void TUVWorm::MoveRock(EnumInput input) {
@@ -146,7 +146,7 @@ void TUVWorm::MoveRock(EnumInput input) {
         CoordinateList.insert(CoordinateList.begin(), PieceOfWormList[0]->Coordinates);
     FollowHead();
     if (OnEndMove) OnEndMove(PieceOfWormList);
-    StartCoroutine(EnumCheckAfterMove());
+    StartRoutine(EnumCheckAfterMove());
 }
 
 void TUVWorm::DropOneRow() {
@@ -164,25 +164,25 @@ void TUVWorm::Fall() {
     isMove = true;  // a fall always proceeds
     DropOneRow();
     if (OnEndMove) OnEndMove(PieceOfWormList);
-    if (!CheckFallOut()) StartCoroutine(EnumCheckAfterMove());
+    if (!CheckFallOut()) StartRoutine(EnumCheckAfterMove());
 }
 
 bool TUVWorm::CheckFallOut() {
     for (const auto& piece : PieceOfWormList) {
         if (piece && piece->Coordinates.y > ObjectsMatrixMap::Height - 1) {
-            StartCoroutine(EnumFallOut());
+            StartRoutine(EnumFallOut());
             return true;
         }
     }
     return false;
 }
 
-void TUVWorm::FallOut() { StartCoroutine(EnumFallOut()); }
+void TUVWorm::FallOut() { StartRoutine(EnumFallOut()); }
 
 engine::Routine TUVWorm::EnumFallOut() {
     co_await engine::WaitSeconds{0.05f};
     // An emptied worm has no head to follow.
     if (CoordinateList.empty() || CoordinateList[0].y > ObjectsMatrixMap::Height) co_return;
     DropOneRow();
-    StartCoroutine(EnumFallOut());
+    StartRoutine(EnumFallOut());
 }

@@ -87,12 +87,12 @@ struct Fixture {
     // Starts the routine in the Update of frame `frame` (0: now, before any).
     void StartIn(std::uint64_t frame, std::function<Routine()> make) {
         if (frame == 0) {
-            EXPECT_TRUE(host.StartCoroutine(make()));
+            EXPECT_TRUE(host.StartRoutine(make()));
             return;
         }
         host.onUpdate = [this, frame, make](Host& h) {
             if (scene.GetTime().FrameCount() == frame) {
-                EXPECT_TRUE(h.StartCoroutine(make()));
+                EXPECT_TRUE(h.StartRoutine(make()));
             }
         };
     }
@@ -158,13 +158,13 @@ TEST(RoutineTiming, TimeScaleStretchesTimedWaitsButNotNextFrame) {
 TEST(RoutineTiming, SeveralDueInOneFrameResumeInTheOrderTheyBecameDueTiesInStartOrder) {
     Fixture f;
     auto start = [&](const char* tag, float seconds) {
-        f.host.StartCoroutine(Waits(f.trace, tag, {{seconds}}));
+        f.host.StartRoutine(Waits(f.trace, tag, {{seconds}}));
     };
     start("a", 0.010f);      // due at 10 ms
     start("b", 0.005f);      // due at 5 ms
     start("c", 0.010f);      // ties with a, started later
     start("d", 0.0f);        // due at once
-    f.host.StartCoroutine(Waits(f.trace, "e", {kNextFrame}));  // due at once too, after d
+    f.host.StartRoutine(Waits(f.trace, "e", {kNextFrame}));  // due at once too, after d
     start("f", 0.030f);      // due at 30 ms: frame 2
     // Started in frame 1 (16.7 ms) for 10 ms: due at 26.7 ms, before f.
     f.StartIn(1, [&] { return Waits(f.trace, "g", {{0.010f}}); });
@@ -199,7 +199,7 @@ TEST(RoutineTiming, NestedRoutinesRunInsideTheirParentAndHandBackInTheSameFrame)
         }
     };
     Fixture f;
-    RoutineHandle h = f.host.StartCoroutine(Nest::Outer(f.trace));
+    RoutineHandle h = f.host.StartRoutine(Nest::Outer(f.trace));
     EXPECT_EQ(f.trace.lines, (Lines{"outer-begin@0", "inner-begin@0"})) << "runs at once up to its first wait";
     EXPECT_EQ(f.scene.PendingRoutineCount(), 1u) << "a nested routine is part of its parent";
     f.driver.Step(3);
@@ -220,22 +220,22 @@ TEST(RoutineEnding, EveryWayOfEndingSkipsTheRestAndFreesTheFrames) {
         Then then;
     };
     const Case cases[] = {
-        {"StopCoroutine", [](Fixture& f, RoutineHandle h) { f.host.StopCoroutine(h); }, Then::Ended},
-        {"StopAllCoroutines", [](Fixture& f, RoutineHandle) { f.host.StopAllCoroutines(); }, Then::Ended},
-        {"the object's StopAllCoroutines", [](Fixture& f, RoutineHandle) { f.object.StopAllCoroutines(); },
+        {"StopRoutine", [](Fixture& f, RoutineHandle h) { f.host.StopRoutine(h); }, Then::Ended},
+        {"StopAllRoutines", [](Fixture& f, RoutineHandle) { f.host.StopAllRoutines(); }, Then::Ended},
+        {"the object's StopAllRoutines", [](Fixture& f, RoutineHandle) { f.object.StopAllRoutines(); },
          Then::Ended},
         {"object deactivated", [](Fixture& f, RoutineHandle) { f.object.SetActive(false); }, Then::Ended},
         {"parent deactivated", [](Fixture& f, RoutineHandle) { f.parent.SetActive(false); }, Then::Ended},
         {"component disabled", [](Fixture& f, RoutineHandle) { f.host.SetEnabled(false); }, Then::GoesOn},
-        {"StopCoroutine with another component's handle",
-         [](Fixture& f, RoutineHandle h) { f.object.AddComponent<Host>().StopCoroutine(h); }, Then::GoesOn},
-        {"StopCoroutine with an empty handle", [](Fixture& f, RoutineHandle) { f.host.StopCoroutine({}); },
+        {"StopRoutine with another component's handle",
+         [](Fixture& f, RoutineHandle h) { f.object.AddComponent<Host>().StopRoutine(h); }, Then::GoesOn},
+        {"StopRoutine with an empty handle", [](Fixture& f, RoutineHandle) { f.host.StopRoutine({}); },
          Then::GoesOn},
     };
     for (const Case& c : cases) {
         Fixture f;
         bool after = false;
-        RoutineHandle h = f.host.StartCoroutine(Guarded(f.live, after, 0.1f));
+        RoutineHandle h = f.host.StartRoutine(Guarded(f.live, after, 0.1f));
         ASSERT_TRUE(h) << c.what;
         f.driver.Step(2);
         EXPECT_EQ(f.live, 2) << c.what;
@@ -267,7 +267,7 @@ TEST(RoutineEnding, DestroyEndsTheRoutinesAtTheEndOfTheFrameAndEmptiesHandles) {
         bool after = false;
         ObjectRef objectRef = f.object;
         Handle<Host> hostRef = f.host;
-        f.host.StartCoroutine(Guarded(f.live, after, 0.1f));
+        f.host.StartRoutine(Guarded(f.live, after, 0.1f));
         f.driver.Step(2);
         if (c.component)
             f.host.DestroySelf();
@@ -288,7 +288,7 @@ TEST(RoutineEnding, DestroyEndsTheRoutinesAtTheEndOfTheFrameAndEmptiesHandles) {
     bool after = false;
     {
         Scene scene;
-        scene.CreateObject("A").AddComponent<Host>().StartCoroutine(Guarded(live, after, 0.1f));
+        scene.CreateObject("A").AddComponent<Host>().StartRoutine(Guarded(live, after, 0.1f));
         EXPECT_EQ(live, 2);
     }
     EXPECT_EQ(live, 0);
@@ -299,14 +299,14 @@ TEST(RoutineEnding, ARoutineStoppedByOneResumedBeforeItInTheSameFrameDoesNotRun)
     Fixture f;
     bool victimRan = false;
     int live = 0;
-    RoutineHandle victim = f.host.StartCoroutine(Guarded(live, victimRan, 0.03f));  // due at 30 ms
+    RoutineHandle victim = f.host.StartRoutine(Guarded(live, victimRan, 0.03f));  // due at 30 ms
     struct Killer {
         static Routine Run(Host& host, const RoutineHandle& target) {
             co_await WaitSeconds{0.02f};  // due at 20 ms: resumes first in frame 2
-            host.StopCoroutine(target);
+            host.StopRoutine(target);
         }
     };
-    f.host.StartCoroutine(Killer::Run(f.host, victim));
+    f.host.StartRoutine(Killer::Run(f.host, victim));
     f.driver.Step();  // 16.7 ms: nothing due yet
     EXPECT_EQ(live, 2);
     EXPECT_TRUE(f.host.IsRoutinePending(victim));
@@ -320,7 +320,7 @@ TEST(RoutineEnding, ARoutineThatStopsItselfEndsAtItsNextWait) {
         static Routine Run(Host& host, RoutineHandle& self, int& live, Lines& lines) {
             Guard g(live);
             co_await NextFrame{};
-            host.StopCoroutine(self);
+            host.StopRoutine(self);
             lines.push_back("after stop");  // still runs: the routine ends when it next waits
             co_await NextFrame{};
             lines.push_back("after next wait");
@@ -329,7 +329,7 @@ TEST(RoutineEnding, ARoutineThatStopsItselfEndsAtItsNextWait) {
     Fixture f;
     RoutineHandle self;
     Lines lines;
-    self = f.host.StartCoroutine(Self::Run(f.host, self, f.live, lines));
+    self = f.host.StartRoutine(Self::Run(f.host, self, f.live, lines));
     f.driver.Step(4);
     EXPECT_EQ(lines, Lines{"after stop"});
     EXPECT_EQ(f.live, 0);
@@ -348,7 +348,7 @@ TEST(RoutineStart, AnInactiveObjectRefusesWithAWarningAndRunsNothing) {
         Log::Clear();
         (c.parentInactive ? f.parent : f.object).SetActive(false);
         bool after = false;
-        RoutineHandle h = f.host.StartCoroutine(Guarded(f.live, after, 0.0f));
+        RoutineHandle h = f.host.StartRoutine(Guarded(f.live, after, 0.0f));
         EXPECT_FALSE(h) << c.what;
         EXPECT_TRUE(Log::Contains(LogLevel::Warning, "'Parent/Host'")) << c.what;
         EXPECT_TRUE(Log::Contains(LogLevel::Warning, "inactive")) << c.what;
@@ -364,7 +364,7 @@ TEST(RoutineStart, AnInactiveObjectRefusesWithAWarningAndRunsNothing) {
 TEST(RoutineStart, ADisabledComponentStartsAndKeepsRunningRoutines) {
     Fixture f;
     f.host.SetEnabled(false);
-    RoutineHandle h = f.host.StartCoroutine(Waits(f.trace, "r", {kNextFrame, {0.1f}}));
+    RoutineHandle h = f.host.StartRoutine(Waits(f.trace, "r", {kNextFrame, {0.1f}}));
     EXPECT_TRUE(h);
     f.driver.Step(8);
     EXPECT_EQ(f.trace.lines, (Lines{"r@1", "r@7"}));

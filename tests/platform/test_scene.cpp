@@ -134,7 +134,7 @@ TEST(SceneHooks, FramePhasesRunInputUpdateRoutinesTweensLateUpdateDestroyDraw) {
     f.scene.SetDrawBackend(&probe);
     f.scene.SetInputHook([&] { f.journal.push_back("input"); });
 
-    a.StartCoroutine([](Journal& j) -> Routine {
+    a.StartRoutine([](Journal& j) -> Routine {
         co_await NextFrame{};
         j.push_back("routine");
     }(f.journal));
@@ -301,8 +301,8 @@ TEST(SceneDestroy, ClearKeepsObjectsMarkedToSurviveASceneChange) {
     GameObject& viaChild = f.scene.CreateObject("ViaChild");
     GameObject& marker = f.scene.CreateObject("Marker", &viaChild);
     GameObject& gone = f.scene.CreateObject("Gone");
-    f.scene.DontDestroyOnLoad(kept);
-    f.scene.DontDestroyOnLoad(marker);  // keeps its root
+    f.scene.KeepOnSceneChange(kept);
+    f.scene.KeepOnSceneChange(marker);  // keeps its root
     ObjectRef refs[] = {kept, keptChild, viaChild, marker, gone};
     f.scene.Clear();  // between frames: at once
     EXPECT_TRUE(refs[0] && refs[1] && refs[2] && refs[3]);
@@ -380,7 +380,7 @@ TEST(SceneTransform, NestedParentsAndReparentingKeepingOrNotTheWorldPlacement) {
     EXPECT_NEAR(leaf.Position().x, 8, 1e-4);
     EXPECT_NEAR(leaf.Position().y, 4, 1e-4);
     EXPECT_FLOAT_EQ(leaf.EulerZ(), 135);
-    EXPECT_FLOAT_EQ(leaf.LossyScale().x, 2);
+    EXPECT_FLOAT_EQ(leaf.WorldScale().x, 2);
 
     leaf.SetParent(nullptr, true);
     EXPECT_NEAR(leaf.LocalPosition().x, 8, 1e-4);

@@ -78,7 +78,7 @@ TEST_F(GateTest, DrawsTheWormInAlongItsOwnPathOnePassPerQuarterSecond) {
             if (ended < 0 && !gate->HasPendingRoutines()) ended = frame;
         };
 
-        gate->StartCoroutine(gate->EnumWormMoveToGate(worm));  // the frame of the win
+        gate->StartRoutine(gate->EnumWormMoveToGate(worm));  // the frame of the win
         observe(0);
         for (int frame = 1; frame <= 15 * n; ++frame) {
             driver.Step();
@@ -102,7 +102,7 @@ TEST_F(GateTest, AnEntryWithoutTheHeadOnTheGateEndsAtOnce) {
     // A falling worm lands its second segment on the gate: nothing moves, nothing hides.
     MakeWorm({{4, 10}, {5, 10}, {6, 10}}, {7, 10});
     const std::vector<Coordinates> history = worm->CoordinateList;
-    gate->StartCoroutine(gate->EnumWormMoveToGate(worm));
+    gate->StartRoutine(gate->EnumWormMoveToGate(worm));
     EXPECT_FALSE(gate->HasPendingRoutines());
     driver.Step(30);
     EXPECT_EQ(worm->CoordinateList, history);

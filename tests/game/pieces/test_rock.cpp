@@ -116,9 +116,9 @@ TEST_F(RockTest, EveryPendingCheckKeepsItsOwnFallGoing) {
     rock->Coordinates = {5, 40};
     rock->CoordinateList = {{5, 40}};
     const int begin = int(scene.GetTime().FrameCount());
-    rock->StartCoroutine(rock->EnumCheckAfterMove());
+    rock->StartRoutine(rock->EnumCheckAfterMove());
     driver.Step(3);
-    rock->StartCoroutine(rock->EnumCheckAfterMove());
+    rock->StartRoutine(rock->EnumCheckAfterMove());
     driver.Step(18);
 
     std::vector<int> frames;
