@@ -175,3 +175,38 @@ TEST_F(BoardMoves, RockFallingOffTheBoardLeavesItsMarkInRow43) {
 }
 
 }  // namespace
+
+// Board control starts the rocks' checks before the worm starts its own, so in
+// the frame where both fall due the rock drops first: the worm, held up only by
+// that rock, then finds nothing under it and falls with it. Checked the other
+// way round, the worm would stay hanging above a hole.
+TEST_F(BoardMoves, RockChecksRunBeforeTheWormsCheckOfTheSameStep) {
+    Load({".......", ".......", "...WW..", "....R..", ".......", ".......", ".......", ".......", "EEEEEEE"}, 20);
+    EXPECT_EQ(game->Press(EnumInput::Right), EnumWormStatus::Move);
+    ASSERT_TRUE(game->WaitForRest());
+    EXPECT_EQ(game->WormCells(), (std::vector<Coordinates>{{5, 26}, {4, 26}}));
+    EXPECT_EQ(Rock().Coordinates, Coordinates(4, 27));
+    EXPECT_EQ(Row(Matrix(), 26).substr(0, 7), "....WW.");
+    EXPECT_EQ(Row(Matrix(), 27).substr(0, 7), "....R..");
+}
+
+// A rock that fell off the board leaves its mark in row 43; a worm that steps
+// down onto it is held there with its head in the board's edge column, and the
+// rule reads beyond that column (the accessor answers Earth) stay inside the
+// matrix: the sanitizers would catch any read outside it.
+TEST_F(BoardMoves, WormHeldByTheRow43RockMarkAtTheEdgeStaysInsideTheBoard) {
+    Load({"..................WWR.", "..................EEE."}, 41);
+    EXPECT_EQ(game->Press(EnumInput::Right), EnumWormStatus::MoveRock);  // the rock goes over the edge
+    ASSERT_TRUE(game->WaitForRest());
+    EXPECT_EQ(Matrix().Get(21, 43), EnumObject::Rock);
+    EXPECT_EQ(game->Press(EnumInput::Right), EnumWormStatus::Move);
+    ASSERT_TRUE(game->WaitForRest());
+    EXPECT_EQ(game->Press(EnumInput::Down), EnumWormStatus::Move);
+    ASSERT_TRUE(game->WaitForRest());
+    // Held by the mark, not fallen out; and boxed in there, because the cell
+    // beyond the edge reads as a wall (earth to its left, the mark below, its
+    // own body above).
+    EXPECT_EQ(game->WormCells(), (std::vector<Coordinates>{{21, 42}, {21, 41}}));
+    EXPECT_EQ(game->Outcome(), PlayOutcome::Lost);
+    EXPECT_EQ(Matrix().Get(21, 43), EnumObject::Rock);
+}
