@@ -257,6 +257,14 @@ ReachReport CheckReachable(const BoardText& board, const ValidateOptions& option
     }
     const Coordinates start = level->Start().worm.front();
     const std::string where = board.Where(start.x, start.y);
+    // What the camera shows of this level. A worm at rest with not a segment
+    // in sight (even in part: the cells next to the wholly shown ones) is alive
+    // but lost to the player, who can only restart.
+    const CameraView view = ViewOf(board.Matrix);
+    auto inSight = [&](const Coordinates& c) {
+        return c.x >= view.firstColumn - 1 && c.x <= view.lastColumn + 1 && c.y >= view.firstRow - 1 &&
+               c.y <= view.lastRow + 1;
+    };
 
     // Every position found, in the order found (the queue), with the move that led to it.
     std::unordered_map<std::string, std::uint32_t> index;
@@ -311,6 +319,13 @@ ReachReport CheckReachable(const BoardText& board, const ValidateOptions& option
                                                    "; the rules would read " + Cell(b.beyond) +
                                                    " beyond the rock, off the board");
         }
+        // (The start is the camera check's: it names every piece out of view.)
+        if (head != 0 && std::none_of(p.worm.begin(), p.worm.end(), inSight))
+            problem("view", "the worm can come to rest " + path(std::uint32_t(head), 0) + " with its head at " +
+                                Cell(h) + ", wholly out of the camera's view (rows " + std::to_string(view.firstRow) +
+                                " to " + std::to_string(view.lastRow) + ", columns " +
+                                std::to_string(view.firstColumn) + " to " + std::to_string(view.lastColumn) +
+                                "); the player could not see it");
         // A move that the rules refuse changes nothing: only the others are played.
         const ObjectsMatrixMap matrix = level->Matrix(p);
         for (const EnumInput input : kInputs) {

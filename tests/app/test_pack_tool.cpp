@@ -129,6 +129,21 @@ TEST(LevelChecks, EveryReachablePositionKeepsTheRulesOnTheBoard) {
             EXPECT_EQ(problems[0].substr(0, c.problem.size()), c.problem) << problems[0];
         }
     }
+    // A rock pushed off the ledge falls out and leaves its mark in row 43; the
+    // worm that follows it down that column rests on the mark, alive, below
+    // everything the camera shows.
+    {
+        std::vector<std::string> problems;
+        level_pack::CheckReachable(
+            Parse(LevelText("x", 22, {".....WW.R", "....EEEEEEEE", "....EEEEE", "................G",
+                                      "..............EEEE"})),
+            {}, problems);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_NE(problems[0].find("the worm can come to rest after RRRRRRR with its head at (13, 42), wholly out of "
+                                   "the camera's view"),
+                  std::string::npos)
+            << problems[0];
+    }
     // The limit stops the search, and that is a problem too.
     std::vector<std::string> problems;
     level_pack::ValidateOptions options;
