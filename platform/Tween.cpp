@@ -140,20 +140,24 @@ TweenHandle Tweens::LocalScale(GameObject& target, Vector3 to, float seconds) {
     return TweenHandle(Add(std::move(s)));
 }
 
-TweenHandle Tweens::LocalEulerZ(GameObject& target, float degrees, float seconds) {
-    auto s = MakeObjectTween(target, TweenKind::LocalEulerZ, TweenValue::Rotation, seconds);
-    s->from.x = target.LocalEulerZ();
+namespace {
+// A turn from `from` to `degrees` the shorter way round.
+std::shared_ptr<TweenState> MakeTurnTween(GameObject& target, TweenKind kind, float from, float degrees,
+                                          float seconds) {
+    auto s = MakeObjectTween(target, kind, TweenValue::Rotation, seconds);
+    s->from.x = from;
     s->to.x = degrees;
-    s->turn = math::DeltaAngle(s->from.x, degrees);
-    return TweenHandle(Add(std::move(s)));
+    s->turn = math::DeltaAngle(from, degrees);
+    return s;
+}
+}  // namespace
+
+TweenHandle Tweens::LocalEulerZ(GameObject& target, float degrees, float seconds) {
+    return TweenHandle(Add(MakeTurnTween(target, TweenKind::LocalEulerZ, target.LocalEulerZ(), degrees, seconds)));
 }
 
 TweenHandle Tweens::EulerZ(GameObject& target, float degrees, float seconds) {
-    auto s = MakeObjectTween(target, TweenKind::EulerZ, TweenValue::Rotation, seconds);
-    s->from.x = target.EulerZ();
-    s->to.x = degrees;
-    s->turn = math::DeltaAngle(s->from.x, degrees);
-    return TweenHandle(Add(std::move(s)));
+    return TweenHandle(Add(MakeTurnTween(target, TweenKind::EulerZ, target.EulerZ(), degrees, seconds)));
 }
 
 TweenHandle Tweens::OrthographicSize(Camera& camera, float size, float seconds) {

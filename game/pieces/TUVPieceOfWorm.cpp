@@ -142,34 +142,29 @@ void TUVWormBodyPiece::ApplyOutline(bool firstMaskFirst) {
 void TUVPieceOfWorm::SetUp(EnumPieceOfWorm role) {
     _RotaChild0(0.0f, engine::Vector3{0.0f, 0.0f, 0.0f});
     pieceOfWorm = role;
-    GameObject* head = HeadPiece ? &HeadPiece->Object() : nullptr;
-    GameObject* body = BodyPiece ? &BodyPiece->Object() : nullptr;
-    GameObject* tail = Tail.Get();
+    // Each role shows its own part and moves at its own pace (cell slide, turn).
+    struct Pace {
+        float speed, rotaSpeed;
+    };
+    Pace pace;
     switch (role) {
         case EnumPieceOfWorm::Head:
-            Show(tail, false);
-            Show(body, false);
-            Show(head, true);
-            _speed = 0.18f;
-            _rotaSpeed = 0.18f;
+            pace = {0.18f, 0.18f};
             break;
         case EnumPieceOfWorm::Body:
-            Show(tail, false);
-            Show(body, true);
-            Show(head, false);
-            _speed = 0.155f;
-            _rotaSpeed = 0.0f;
+            pace = {0.155f, 0.0f};
             break;
         case EnumPieceOfWorm::Tail:
-            Show(tail, true);
-            Show(body, false);
-            Show(head, false);
-            _speed = 0.13f;
-            _rotaSpeed = 0.13f;
+            pace = {0.13f, 0.13f};
             break;
         default:
-            break;
+            return;
     }
+    Show(Tail.Get(), role == EnumPieceOfWorm::Tail);
+    Show(BodyPiece ? &BodyPiece->Object() : nullptr, role == EnumPieceOfWorm::Body);
+    Show(HeadPiece ? &HeadPiece->Object() : nullptr, role == EnumPieceOfWorm::Head);
+    _speed = pace.speed;
+    _rotaSpeed = pace.rotaSpeed;
 }
 
 void TUVPieceOfWorm::MoveUp() { StepBy(0, -1, 90.0f); }

@@ -3,9 +3,7 @@
 // solution, the eager replay; and the level tool's compile, solve, replay
 // --hint and sheet, run as a program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,6 +14,7 @@
 #include "platform/FrameDriver.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "support/Command.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -243,21 +242,10 @@ TEST(LevelReplay, EagerPressesWaitForTheFallToEnd) {
 
 #ifdef WRIGGLE_LEVEL_TOOL
 
-struct ToolRun {
-    int status = -1;
-    std::string out;  // standard output and standard error together
-};
+using ToolRun = testing_support::CommandRun;
 
 ToolRun Tool(const std::string& arguments) {
-    ToolRun run;
-    const std::string command = std::string(WRIGGLE_LEVEL_TOOL) + " " + arguments + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
-    const int wait = ::pclose(pipe);
-    run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-    return run;
+    return testing_support::RunCommand(std::string(WRIGGLE_LEVEL_TOOL) + " " + arguments);
 }
 
 TEST(LevelTool, CompileBuildsTheStoreOnlyFromSoundLevels) {

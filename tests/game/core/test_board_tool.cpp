@@ -1,35 +1,22 @@
 // The level tool, run as a program: replay and validate on board files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 
-#include <array>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/Command.h"
 #include "support/TempDir.h"
 
 #ifdef WRIGGLE_LEVEL_TOOL
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;  // standard output and standard error together
-};
+using ToolRun = testing_support::CommandRun;
 
 ToolRun Tool(const std::string& arguments) {
-    ToolRun run;
-    const std::string command = std::string(WRIGGLE_LEVEL_TOOL) + " " + arguments + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
-    const int wait = ::pclose(pipe);
-    run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-    return run;
+    return testing_support::RunCommand(std::string(WRIGGLE_LEVEL_TOOL) + " " + arguments);
 }
 
 class LevelTool : public ::testing::Test {
