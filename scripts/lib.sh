@@ -1,7 +1,7 @@
 # Shared by the scripts: installs what the build needs, only when missing.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+JOBS="${WRIGGLE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages the project builds and tests with.
 WRIGGLE_PACKAGES=(
