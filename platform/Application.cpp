@@ -1,12 +1,16 @@
 #include "platform/Application.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -51,15 +55,33 @@ std::string MakeDeviceId() {
 }
 
 std::string ReadDeviceId(const fs::path& folder) {
-    fs::path file = folder / "device-id";
-    std::ifstream in(file);
+    const fs::path file = folder / "device-id";
     std::string id;
-    if (in && std::getline(in, id) && id.size() >= 8) return id;
+    {
+        // One short line; nothing past the first 128 bytes is read.
+        std::ifstream in(file, std::ios::binary);
+        char head[128];
+        in.read(head, sizeof head);
+        id.assign(head, std::size_t(in.gcount()));
+        id = id.substr(0, id.find('\n'));
+    }
+    if (id.size() >= 8) return id;
     id = MakeDeviceId();
-    std::ofstream out(file, std::ios::trunc);
-    out << id << '\n';
-    if (!out) Log::Warning("Application: could not keep the device identifier in " + file.string());
+    std::string problem;
+    if (!WriteFileAtomically(file, id + "\n", problem))
+        Log::Warning("Application: could not keep the device identifier (" + problem + ")");
     return id;
+}
+
+// The home folder from the account database, for a start without HOME.
+std::string AccountHome() {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return "";
+    const std::string home = found->pw_dir;
+    return home == "/" || home.empty() ? "" : home;  // daemons' accounts have no home of their own
 }
 }  // namespace
 
@@ -67,7 +89,25 @@ fs::path Application::DefaultDataFolder() {
     if (auto dir = Env("WRIGGLE_DATA_DIR"); !dir.empty()) return dir;
     if (auto xdg = Env("XDG_DATA_HOME"); !xdg.empty()) return fs::path(xdg) / "wriggle";
     if (auto home = Env("HOME"); !home.empty()) return fs::path(home) / ".local" / "share" / "wriggle";
-    return fs::temp_directory_path() / "wriggle";
+    if (auto home = AccountHome(); !home.empty()) return fs::path(home) / ".local" / "share" / "wriggle";
+    // Never a shared name under /tmp, which another user could have planted.
+    fs::path scratch = MakePrivateFolder("wriggle");
+    if (!scratch.empty())
+        Log::Warning("Application: no home folder (HOME is not set); progress is kept in " + scratch.string() +
+                     " for this run only (set WRIGGLE_DATA_DIR or pass --data-dir to keep it)");
+    return scratch;
+}
+
+fs::path Application::MakePrivateFolder(const std::string& prefix) {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) {
+        Log::Error("Application: cannot make a private folder in " + base.string() + ": " + std::strerror(errno));
+        return {};
+    }
+    return pattern;
 }
 
 std::string Application::LanguageFromLocale(const std::string& locale) {
@@ -113,6 +153,10 @@ bool Application::Init(const ApplicationOptions& options) {
     if (::gethostname(host, sizeof host - 1) == 0 && host[0]) s.deviceName = host;
     s.opened.clear();
 
+    if (s.dataFolder.empty()) {
+        Log::Error("Application: no data folder (set WRIGGLE_DATA_DIR or pass --data-dir)");
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(s.dataFolder, ec);
     if (ec) {

@@ -9,7 +9,9 @@
 namespace engine {
 
 struct ApplicationOptions {
-    std::filesystem::path dataFolder;     // empty: WRIGGLE_DATA_DIR, else $XDG_DATA_HOME/wriggle, else ~/.local/share/wriggle
+    // empty: WRIGGLE_DATA_DIR, else $XDG_DATA_HOME/wriggle, else ~/.local/share/wriggle (the account's
+    // home when HOME is unset), else a private folder for this run (MakePrivateFolder)
+    std::filesystem::path dataFolder;
     std::filesystem::path contentFolder;  // empty: WRIGGLE_CONTENT_DIR, else the folder the build was made from
     std::string language;                 // empty: from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)
 };
@@ -47,6 +49,10 @@ public:
 
     // Resolution helpers, exposed for tests.
     static std::filesystem::path DefaultDataFolder();
+    // A new folder of this user's alone (mode 0700) in the temporary folder,
+    // named "<prefix>-" and six random characters; empty, with an error
+    // logged, when none can be made. Whoever asks removes it.
+    static std::filesystem::path MakePrivateFolder(const std::string& prefix);
     static std::string LanguageFromLocale(const std::string& locale);
     static bool IsOpenableUrl(const std::string& url);
 };

@@ -9,6 +9,7 @@
 #include "platform/Render.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/SceneInternal.h"
+#include "platform/Settings.h"
 #include "platform/Threads.h"
 #include "platform/Tween.h"
 
@@ -544,6 +545,8 @@ void Scene::Frame(double unscaledDelta) {
     _audio->SyncSources();
 
     SceneOps::Flush(*this);
+    // Everything the frame's game code wrote to the settings goes to disk in one save.
+    Settings::Current().Flush();
 
     if (_backend == _nullBackend.get()) {
         _backend->Draw(*_drawList);  // nothing to build for nobody
@@ -575,9 +578,11 @@ void Scene::SendApplicationFocus(bool hasFocus) {
 }
 void Scene::SendApplicationPause(bool paused) {
     Deliver(*this, _components, _hookDepth, [&](Component& c) { c.OnApplicationPause(paused); });
+    Settings::Current().Flush();  // a paused game may be ended without another frame
 }
 void Scene::SendApplicationQuit() {
     Deliver(*this, _components, _hookDepth, [&](Component& c) { c.OnApplicationQuit(); });
+    Settings::Current().Flush();
 }
 
 void Scene::SetDrawBackend(DrawBackend* backend) { _backend = backend ? backend : _nullBackend.get(); }

@@ -12,7 +12,9 @@
 //   6. LateUpdate;
 //   7. the destroy queue: objects and components given to Destroy go, with
 //      OnDisable/OnDestroy, their routines end and handles to them read empty;
-//   8. draw: the draw list goes to the draw backend (the null backend by
+//   8. the settings written during the frame are saved, in one save
+//      (Settings::Current().Flush());
+//   9. draw: the draw list goes to the draw backend (the null backend by
 //      default).
 // Tests and tools drive frames with FixedStepDriver (FrameDriver.h), the
 // game with RealTimeDriver.
@@ -104,7 +106,8 @@ public:
     std::size_t PendingRoutineCount() const;
 
     // Application notifications, delivered to every active and enabled
-    // component in the order they were added.
+    // component in the order they were added. Pause and quit then save the
+    // pending settings at once.
     void SendApplicationFocus(bool hasFocus);
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();

@@ -1,14 +1,19 @@
 #include "platform/Settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+#include <vector>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -18,43 +23,162 @@ using nlohmann::json;
 namespace {
 Settings* g_current = nullptr;
 
-// Writes all of `text` to `path` and flushes it to the disk.
-bool WriteDurably(const fs::path& path, const std::string& text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+// What a read of the settings file found.
+struct FileText {
+    enum class Outcome { Read, Unreadable, Unreachable } outcome = Outcome::Read;
+    std::string text;
+    std::string reason;  // for Unreadable and Unreachable
+};
+
+// Reads the file, which is known to exist, when it is a regular file of at
+// most `limit` bytes. "Unreadable" is a file that holds no settings (a link
+// loop, a device, a folder, too big); "Unreachable" one that may, behind a
+// permission or a failing disk: that one is left alone.
+FileText ReadSettingsFile(const fs::path& file, std::size_t limit) {
+    FileText result;
+    auto fail = [&](FileText::Outcome outcome, std::string reason) {
+        result.outcome = outcome;
+        result.reason = std::move(reason);
+        result.text.clear();
+        return result;
+    };
+    // Non-blocking, so that a pipe planted under the name cannot hang the start.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        const bool noSettings = error == ELOOP || error == ENOENT || error == ENXIO || error == ENOTDIR;
+        return fail(noSettings ? FileText::Outcome::Unreadable : FileText::Outcome::Unreachable,
+                    std::strerror(error));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(FileText::Outcome::Unreadable, "it is not a regular file");
+    }
+    const std::string tooBig =
+        "it is larger than the " + std::to_string(limit / 1024) + " KiB a settings file may hold";
+    if (std::size_t(st.st_size) > limit) {
+        ::close(fd);
+        return fail(FileText::Outcome::Unreadable, tooBig);
+    }
+    result.text.resize(limit + 1);
+    std::size_t have = 0;
+    while (have < result.text.size()) {
+        const ssize_t n = ::read(fd, result.text.data() + have, result.text.size() - have);
+        if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
+            const int error = errno;
             ::close(fd);
-            return false;
+            return fail(FileText::Outcome::Unreachable, std::strerror(error));
         }
-        done += size_t(n);
+        have += std::size_t(n);
     }
-    bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    ::close(fd);
+    if (have > limit) return fail(FileText::Outcome::Unreadable, tooBig);
+    result.text.resize(have);
+    return result;
 }
 
-// Moves an unreadable store out of the way so that nothing overwrites it.
-void KeepAside(const fs::path& file) {
-    fs::path aside = file;
-    aside += ".corrupt";
-    for (int i = 1; fs::exists(aside); ++i) {
-        aside = file;
-        aside += ".corrupt." + std::to_string(i);
+// The JSON library's message without its "[json.exception...] " prefix.
+std::string JsonReason(const json::exception& e) {
+    std::string what = e.what();
+    if (auto end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
+        what = what.substr(end + 2);
+    return what;
+}
+
+std::string JsonTypeName(const json& value) {
+    const std::string name = value.type_name();
+    return (name == "array" || name == "object" ? "an " : "a ") + name;
+}
+
+// The value of one stored entry, or why there is none.
+std::optional<std::variant<int, float, std::string>> EntryValue(const json& entry, std::string& why) {
+    if (!entry.is_object()) {
+        why = "it is " + JsonTypeName(entry) + ", not an object with a \"type\" and a \"value\"";
+        return std::nullopt;
     }
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec)
-        Log::Error("Settings: could not move " + file.string() + " aside: " + ec.message());
-    else
-        Log::Warning("Settings: " + file.string() + " is unreadable; kept as " + aside.string() +
-                     " and starting empty");
+    const auto type = entry.find("type");
+    const auto value = entry.find("value");
+    if (type == entry.end() || !type->is_string()) {
+        why = "it has no \"type\" text";
+        return std::nullopt;
+    }
+    if (value == entry.end()) {
+        why = "it has no \"value\"";
+        return std::nullopt;
+    }
+    const std::string& kind = type->get_ref<const std::string&>();
+    if (kind == "int") {
+        if (value->is_number_unsigned() && value->get<std::uint64_t>() <= std::uint64_t(INT_MAX))
+            return value->get<int>();
+        if (value->is_number_integer() && !value->is_number_unsigned()) {
+            const std::int64_t i = value->get<std::int64_t>();
+            if (i >= INT_MIN && i <= INT_MAX) return int(i);
+        }
+        why = value->is_number_integer() ? "the int " + value->dump() + " is out of range"
+                                         : "an int entry holds " + value->dump();
+        return std::nullopt;
+    }
+    if (kind == "float") {
+        if (value->is_number()) {
+            const double d = value->get<double>();
+            if (std::isfinite(d) && std::fabs(d) <= double(FLT_MAX)) return float(d);
+            why = "the float " + value->dump() + " is out of range";
+        } else {
+            why = "a float entry holds " + value->dump();
+        }
+        return std::nullopt;
+    }
+    if (kind == "string") {
+        if (value->is_string()) return value->get<std::string>();
+        why = "a string entry holds " + value->dump();
+        return std::nullopt;
+    }
+    why = "its type \"" + kind + "\" is none of int, float and string";
+    return std::nullopt;
+}
+
+// The byte at which `text` stops being UTF-8 (as the JSON writer checks it), if it does.
+std::optional<std::size_t> FirstNonUtf8Byte(const std::string& text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        std::size_t length = 0;
+        unsigned low = 0x80, high = 0xBF;  // the allowed range of the second byte
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) low = 0xA0;   // no overlong forms
+            if (c == 0xED) high = 0x9F;  // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+        } else {
+            return i;
+        }
+        if (i + length > n || s[i + 1] < low || s[i + 1] > high) return i;
+        for (std::size_t k = 2; k < length; ++k)
+            if (s[i + k] < 0x80 || s[i + k] > 0xBF) return i;
+        i += length;
+    }
+    return std::nullopt;
 }
 }  // namespace
 
 Settings::Settings(fs::path file) : _file(std::move(file)) { Load(); }
+
+Settings::~Settings() {
+    Flush();
+    if (g_current == this) g_current = nullptr;
+}
 
 Settings& Settings::Current() {
     static Settings memoryOnly;
@@ -63,43 +187,99 @@ Settings& Settings::Current() {
 
 void Settings::SetCurrent(Settings* store) { g_current = store; }
 
-void Settings::Load() {
-    if (_file.empty() || !fs::exists(_file)) return;
-    std::ifstream in(_file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    json doc = json::parse(text.str(), nullptr, false);
-    bool ok = !doc.is_discarded() && doc.is_object();
-    std::map<std::string, Value> values;
-    if (ok) {
-        for (auto& [key, entry] : doc.items()) {
-            if (!entry.is_object() || !entry.contains("type") || !entry.contains("value")) {
-                ok = false;
-                break;
-            }
-            const json& v = entry["value"];
-            const std::string type = entry["type"].is_string() ? entry["type"].get<std::string>() : "";
-            if (type == "int" && v.is_number_integer())
-                values[key] = v.get<int>();
-            else if (type == "float" && v.is_number())
-                values[key] = v.get<float>();
-            else if (type == "string" && v.is_string())
-                values[key] = v.get<std::string>();
-            else {
-                ok = false;
-                break;
-            }
-        }
-    }
-    if (!ok) {
-        KeepAside(_file);
-        return;
-    }
-    _values = std::move(values);
+void Settings::KeepInMemory(const std::string& reason) {
+    _memoryOnly = true;
+    Log::Warning("Settings: " + reason + "; settings are kept in memory only until the game ends");
 }
 
-void Settings::Save() const {
+fs::path Settings::FreeAsideName() const {
+    std::error_code ec;
+    fs::path aside = _file;
+    aside += ".corrupt";
+    for (int i = 1; fs::symlink_status(aside, ec).type() != fs::file_type::not_found; ++i) {
+        if (i > 999) return {};
+        aside = _file;
+        aside += ".corrupt." + std::to_string(i);
+    }
+    return aside;
+}
+
+void Settings::SetAside(const std::string& reason) {
+    const std::string what = _file.string() + " is unreadable (" + reason + ")";
+    const fs::path aside = FreeAsideName();
+    if (aside.empty()) {
+        KeepInMemory(what + " and there is no free name to set it aside");
+        return;
+    }
+    std::error_code ec;
+    fs::rename(_file, aside, ec);
+    if (ec) {
+        KeepInMemory(what + " and could not be set aside as " + aside.string() + " (" + ec.message() + ")");
+        return;
+    }
+    Log::Warning("Settings: " + what + "; kept as " + aside.string() + " and starting empty");
+}
+
+void Settings::Load() {
     if (_file.empty()) return;
+    struct stat st {};
+    if (::lstat(_file.c_str(), &st) != 0) {
+        // No file yet (the first start): the first save makes it. Anything
+        // else means the folder cannot be searched, and nothing may be written.
+        if (errno != ENOENT)
+            KeepInMemory("cannot look for " + _file.string() + " (" + std::strerror(errno) + ")");
+        return;
+    }
+    FileText read = ReadSettingsFile(_file, MaxFileBytes);
+    if (read.outcome == FileText::Outcome::Unreachable) {
+        KeepInMemory("cannot read " + _file.string() + " (" + read.reason + ")");
+        return;
+    }
+    if (read.outcome == FileText::Outcome::Unreadable) {
+        SetAside(read.reason);
+        return;
+    }
+    json doc;
+    try {
+        doc = json::parse(read.text);
+    } catch (const json::exception& e) {
+        SetAside("not JSON: " + JsonReason(e));
+        return;
+    }
+    if (!doc.is_object()) {
+        SetAside("it holds " + JsonTypeName(doc) + ", not an object of entries");
+        return;
+    }
+    std::vector<std::string> dropped;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        std::string why;
+        if (auto value = EntryValue(it.value(), why))
+            _values[it.key()] = std::move(*value);
+        else
+            dropped.push_back("\"" + it.key() + "\" (" + why + ")");
+    }
+    if (dropped.empty()) return;
+    std::string list;
+    for (std::size_t i = 0; i < dropped.size() && i < 10; ++i) list += (i ? ", " : "") + dropped[i];
+    if (dropped.size() > 10) list += " and " + std::to_string(dropped.size() - 10) + " more";
+    const std::string what = _file.string() + ": " + std::to_string(dropped.size()) + " unreadable entr" +
+                             (dropped.size() == 1 ? "y" : "ies") + " dropped, " + std::to_string(_values.size()) +
+                             " kept: " + list;
+    // The file as it was stays beside the store; the next save leaves out what was dropped.
+    std::string problem;
+    const fs::path aside = FreeAsideName();
+    if (aside.empty() || !WriteFileAtomically(aside, read.text, problem)) {
+        KeepInMemory(what + "; the file could not be copied aside" + (problem.empty() ? "" : " (" + problem + ")"));
+        return;
+    }
+    Log::Warning("Settings: " + what + "; the file as it was is kept as " + aside.string());
+    _pending = true;
+}
+
+bool Settings::Flush() {
+    if (!_pending) return true;
+    _pending = false;
+    if (!KeptOnDisk()) return true;
     json doc = json::object();
     for (const auto& [key, value] : _values) {
         if (auto* i = std::get_if<int>(&value))
@@ -109,17 +289,33 @@ void Settings::Save() const {
         else
             doc[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
     }
-    std::error_code ec;
-    if (_file.has_parent_path()) fs::create_directories(_file.parent_path(), ec);
-    fs::path temp = _file;
-    temp += ".tmp";
-    if (!WriteDurably(temp, doc.dump(1))) {
-        Log::Error("Settings: could not write " + temp.string() + ": " + std::strerror(errno));
-        return;
+    std::string problem;
+    AtomicWriteOptions options;
+    options.beforeRename = hookBeforeRename;
+    if (!WriteFileAtomically(_file, doc.dump(1), problem, options)) {
+        Log::Error("Settings: " + problem);
+        return false;
     }
-    if (hookBeforeRename) hookBeforeRename();
-    fs::rename(temp, _file, ec);
-    if (ec) Log::Error("Settings: could not replace " + _file.string() + ": " + ec.message());
+    return true;
+}
+
+bool Settings::Accepts(const std::string& key, const std::string* text) const {
+    if (auto at = FirstNonUtf8Byte(key)) {
+        Log::Warning("Settings: a key that is not UTF-8 text (byte " + std::to_string(*at) + ") was not stored");
+        return false;
+    }
+    if (text)
+        if (auto at = FirstNonUtf8Byte(*text)) {
+            Log::Warning("Settings: the text for \"" + key + "\" is not UTF-8 (byte " + std::to_string(*at) +
+                         "); not stored");
+            return false;
+        }
+    return true;
+}
+
+void Settings::Put(const std::string& key, Value value) {
+    _values[key] = std::move(value);
+    _pending = true;
 }
 
 int Settings::GetInt(const std::string& key, int fallback) const {
@@ -146,27 +342,30 @@ std::string Settings::GetString(const std::string& key, const std::string& fallb
 bool Settings::HasKey(const std::string& key) const { return _values.count(key) != 0; }
 
 void Settings::SetInt(const std::string& key, int value) {
-    _values[key] = value;
-    Save();
+    if (Accepts(key, nullptr)) Put(key, value);
 }
 
 void Settings::SetFloat(const std::string& key, float value) {
-    _values[key] = value;
-    Save();
+    if (!Accepts(key, nullptr)) return;
+    if (!std::isfinite(value)) {
+        Log::Warning("Settings: \"" + key + "\" cannot hold " + (std::isnan(value) ? "nan" : "an infinite float") +
+                     "; not stored");
+        return;
+    }
+    Put(key, value);
 }
 
 void Settings::SetString(const std::string& key, const std::string& value) {
-    _values[key] = value;
-    Save();
+    if (Accepts(key, &value)) Put(key, value);
 }
 
 void Settings::DeleteKey(const std::string& key) {
-    if (_values.erase(key)) Save();
+    if (_values.erase(key)) _pending = true;
 }
 
 void Settings::DeleteAll() {
     _values.clear();
-    Save();
+    _pending = true;
 }
 
 }  // namespace engine

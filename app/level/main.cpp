@@ -92,6 +92,16 @@ void PrintUsage(std::FILE* out) {
 
 }  // namespace
 
+namespace {
+struct ScratchFolder {
+    std::filesystem::path path;
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace level_tool;
     Arguments arguments(argv + 1, argv + argc);
@@ -120,12 +130,15 @@ int main(int argc, char** argv) {
     // output itself stays clean.
     engine::Log::SetEcho(false);
     engine::Log::SetKeep(true);
+    // The tool keeps nothing of its own: its data folder is a private scratch
+    // one, removed when the command is done.
+    ScratchFolder scratch;
     if (!contentFolder.empty() || std::getenv("WRIGGLE_CONTENT_DIR")) {
-        // The tool keeps nothing of its own: its data folder is a scratch one.
         engine::ApplicationOptions options;
         options.contentFolder = contentFolder;
-        options.dataFolder = std::filesystem::temp_directory_path() / "wriggle-level";
-        if (!engine::Application::Init(options)) {
+        scratch.path = engine::Application::MakePrivateFolder("wriggle-level");
+        options.dataFolder = scratch.path;
+        if (scratch.path.empty() || !engine::Application::Init(options)) {
             FlushGameLog();
             return kExitBadInput;
         }

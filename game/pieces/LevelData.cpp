@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -245,29 +245,14 @@ std::string JsonText(const json& value) {
     return out;
 }
 
-// Writes the whole text or nothing: a temporary file beside the target, then a rename.
+// Writes the whole text or nothing. Content files are readable by everyone.
 bool WriteTextFile(const std::filesystem::path& file, const std::string& text) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    const fs::path temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            engine::Log::Error("cannot write \"" + temporary.string() + "\"");
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        engine::Log::Error("cannot write \"" + file.string() + "\": " + ec.message());
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    engine::AtomicWriteOptions options;
+    options.mode = 0644;
+    std::string problem;
+    if (engine::WriteFileAtomically(file, text, problem, options)) return true;
+    engine::Log::Error(problem);
+    return false;
 }
 
 // Loads a JSON resource and hands it to an asset's FromJson. A resource that

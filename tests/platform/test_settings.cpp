@@ -47,6 +47,7 @@ TEST(Settings, AProcessKilledBeforeTheRenameLeavesThePreviousFileIntact) {
         Settings::hookBeforeRename = [] { _exit(0); };  // dies with the new text written aside
         Settings s(file);
         s.SetInt("FirstPlay", 99);
+        s.Flush();
         _exit(3);  // not reached when the hook runs
     }
     int status = 0;
@@ -72,6 +73,7 @@ TEST(Settings, AnUnreadableFileStartsEmptyAndIsKeptAside) {
         EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "unreadable"));
         EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt"), bad);
         s.SetInt("k", 1);  // a new file; the bad one is never overwritten
+        s.Flush();
         EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt"), bad);
         EXPECT_EQ(Settings(file).GetInt("k"), 1);
     }

@@ -192,6 +192,7 @@ TEST(GameScene, FirstStartUnlocksLevelZeroAndNothingElse) {
         }
         EXPECT_EQ(store.GetInt("FirstPlay"), 1);
         EXPECT_EQ(store.GetInt("UnlockLevel0"), 1);
+        ASSERT_TRUE(store.Flush());
         EXPECT_EQ(keys().size(), 2u);
         engine::Settings::SetCurrent(nullptr);
     }
