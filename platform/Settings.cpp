@@ -192,16 +192,16 @@ void Settings::KeepInMemory(const std::string& reason) {
     Log::Warning("Settings: " + reason + "; settings are kept in memory only until the game ends");
 }
 
+// The first of "<file>.corrupt", "<file>.corrupt.1", ... that names nothing,
+// or one that cannot be looked at (the rename then says why); empty when all are taken.
 fs::path Settings::FreeAsideName() const {
-    std::error_code ec;
-    fs::path aside = _file;
-    aside += ".corrupt";
-    for (int i = 1; fs::symlink_status(aside, ec).type() != fs::file_type::not_found; ++i) {
-        if (i > 999) return {};
-        aside = _file;
-        aside += ".corrupt." + std::to_string(i);
+    for (int i = 0; i < 1000; ++i) {
+        fs::path aside = _file;
+        aside += i == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(i);
+        struct stat st {};
+        if (::lstat(aside.c_str(), &st) != 0) return aside;
     }
-    return aside;
+    return {};
 }
 
 void Settings::SetAside(const std::string& reason) {

@@ -4,6 +4,7 @@
 // --hint and sheet, run as a program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -290,6 +291,20 @@ TEST(LevelTool, CompileBuildsTheStoreOnlyFromSoundLevels) {
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("| 0 | Walk | 3 | "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("| 1 | Old | 3 | "), std::string::npos) << run.out;
+}
+
+TEST(LevelTool, ItsScratchFolderIsPrivateAndGoesWhenTheCommandEnds) {
+    testing_support::TempDir dir, victim;
+    testing_support::WriteFile(dir / "walk.txt", LevelText("Walk", 19, kSound));
+    std::filesystem::create_symlink(victim.Path(), dir / "wriggle-level");  // planted under the old shared name
+    ToolRun run = testing_support::RunCommand("TMPDIR=" + dir.Path().string() + " " + WRIGGLE_LEVEL_TOOL +
+                                              " replay --board " + (dir / "walk.txt").string() + " --moves RRR");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(std::filesystem::is_empty(victim.Path()));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"walk.txt", "wriggle-level"}));
 }
 
 TEST(LevelTool, SolveAndReplayTheHint) {

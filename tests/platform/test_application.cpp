@@ -60,6 +60,63 @@ TEST(Application, DeviceIdentifierIsMadeOnceAndKept) {
     EXPECT_NE(Application::DeviceId(), id);
 }
 
+TEST(Application, TheDeviceIdentifierIsNeverWrittenThroughALink) {
+    TempDir dir;
+    WriteFile(dir / "victim", "x\n");  // too short to be an identifier, so a new one is made
+    std::filesystem::create_symlink(dir / "victim", dir / "device-id");
+    ASSERT_TRUE(Application::Init({dir.Path(), {}, "en"}));
+    EXPECT_EQ(testing_support::ReadFile(dir / "victim"), "x\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "device-id"));
+    EXPECT_EQ(testing_support::ReadFile(dir / "device-id"), Application::DeviceId() + "\n");
+    EXPECT_EQ(std::filesystem::status(dir / "device-id").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // A write that fails is told, and the game still starts with an identifier for the run.
+    TempDir other;
+    WriteFile(other / "device-id.tmp" / "in-the-way", "");
+    engine::Log::Clear();
+    ASSERT_TRUE(Application::Init({other.Path(), {}, "en"}));
+    EXPECT_EQ(Application::DeviceId().size(), 36u);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "could not keep the device identifier (cannot create"));
+}
+
+TEST(Application, WithoutHomeTheDataFolderIsNeverASharedTemporaryOne) {
+    EnvGuard home("HOME", nullptr);
+    EnvGuard dir("WRIGGLE_DATA_DIR", nullptr);
+    EnvGuard xdg("XDG_DATA_HOME", nullptr);
+    TempDir temp;
+    EnvGuard tmpdir("TMPDIR", temp.Path().c_str());
+    const std::filesystem::path folder = Application::DefaultDataFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_NE(folder, temp / "wriggle");
+    if (folder.parent_path() == temp.Path()) {  // an account without a home: a private folder for the run
+        EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all);
+    } else {
+        EXPECT_EQ(folder.filename(), "wriggle");
+        EXPECT_EQ(folder.parent_path().filename(), "share");
+    }
+}
+
+TEST(Application, PrivateFoldersAreFreshAndTheUsersAlone) {
+    TempDir temp;
+    EnvGuard tmpdir("TMPDIR", temp.Path().c_str());
+    std::filesystem::create_symlink("/", temp / "wriggle-level");  // a name planted by someone else
+    const auto a = Application::MakePrivateFolder("wriggle-level");
+    const auto b = Application::MakePrivateFolder("wriggle-level");
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_NE(a, b);
+    for (const auto& folder : {a, b}) {
+        EXPECT_EQ(folder.parent_path(), temp.Path());
+        EXPECT_EQ(folder.filename().string().rfind("wriggle-level-", 0), 0u) << folder;
+        EXPECT_EQ(std::filesystem::symlink_status(folder).type(), std::filesystem::file_type::directory);
+        EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all);
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+    }
+}
+
 TEST(Application, DeviceLanguageIsNamedFromTheLocale) {
     const std::pair<const char*, const char*> cases[] = {
         {"en_US.UTF-8", "English"}, {"vi_VN", "Vietnamese"}, {"fr", "French"}, {"Vietnamese", "Vietnamese"},

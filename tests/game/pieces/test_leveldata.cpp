@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <functional>
@@ -283,6 +284,20 @@ TUVObjectSystem SampleObjects() {
     objects.ObjectInfos[0].Describe = "a \"quoted\" note";
     objects.ObjectInfos[0].Sprite = "Sprites/Worm";
     return objects;
+}
+
+TEST_F(LevelData, SavingNeverWritesThroughALinkAndLeavesContentReadableByAll) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "victim", "keep");
+    std::filesystem::create_symlink(dir / "victim", dir / "Store.json.tmp");
+    const ::mode_t umask = ::umask(022);
+    ASSERT_TRUE(SampleStore().SaveToFile(dir / "Store.json")) << FirstLine();
+    ::umask(umask);
+    EXPECT_EQ(testing_support::ReadFile(dir / "victim"), "keep");
+    EXPECT_EQ(testing_support::ReadFile(dir / "Store.json"), SampleStore().ToJsonText());
+    EXPECT_EQ(std::filesystem::status(dir / "Store.json").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read | std::filesystem::perms::others_read);
 }
 
 TEST_F(LevelData, AssetsSurviveSavingAndLoadingByName) {
