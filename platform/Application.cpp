@@ -6,11 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -56,15 +55,9 @@ std::string MakeDeviceId() {
 
 std::string ReadDeviceId(const fs::path& folder) {
     const fs::path file = folder / "device-id";
-    std::string id;
-    {
-        // One short line; nothing past the first 128 bytes is read.
-        std::ifstream in(file, std::ios::binary);
-        char head[128];
-        in.read(head, sizeof head);
-        id.assign(head, std::size_t(in.gcount()));
-        id = id.substr(0, id.find('\n'));
-    }
+    // One short line; anything longer is no identifier of ours.
+    std::string id = ReadFileLimited(file, 128).text;
+    id = id.substr(0, id.find('\n'));
     if (id.size() >= 8) return id;
     id = MakeDeviceId();
     std::string problem;

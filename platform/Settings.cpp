@@ -1,8 +1,6 @@
 #include "platform/Settings.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -30,54 +29,40 @@ struct FileText {
     std::string reason;  // for Unreadable and Unreachable
 };
 
-// Reads the file, which is known to exist, when it is a regular file of at
+// Reads the file, which is known to be there, when it is a regular file of at
 // most `limit` bytes. "Unreadable" is a file that holds no settings (a link
-// loop, a device, a folder, too big); "Unreachable" one that may, behind a
-// permission or a failing disk: that one is left alone.
+// loop, a device, a pipe, a folder, too big); "Unreachable" one that may, behind
+// a permission or a failing disk: that one is left alone.
 FileText ReadSettingsFile(const fs::path& file, std::size_t limit) {
     FileText result;
     auto fail = [&](FileText::Outcome outcome, std::string reason) {
         result.outcome = outcome;
         result.reason = std::move(reason);
-        result.text.clear();
         return result;
     };
-    // Non-blocking, so that a pipe planted under the name cannot hang the start.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
+    // Only a regular file is opened: a pipe planted under the name would hold the start.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
         const int error = errno;
-        const bool noSettings = error == ELOOP || error == ENOENT || error == ENXIO || error == ENOTDIR;
+        const bool noSettings = error == ELOOP || error == ENOENT || error == ENOTDIR;
         return fail(noSettings ? FileText::Outcome::Unreadable : FileText::Outcome::Unreachable,
                     std::strerror(error));
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail(FileText::Outcome::Unreadable, "it is not a regular file");
+    if (!S_ISREG(st.st_mode)) return fail(FileText::Outcome::Unreadable, "it is not a regular file");
+    FileRead read = ReadFileLimited(file, limit);
+    switch (read.status) {
+    case FileReadStatus::Ok:
+        result.text = std::move(read.text);
+        return result;
+    case FileReadStatus::Failed:
+        return fail(FileText::Outcome::Unreachable, "it " + read.error);
+    case FileReadStatus::Missing:
+        return fail(FileText::Outcome::Unreadable, read.error);
+    case FileReadStatus::NotAFile:
+    case FileReadStatus::TooLarge:
+        break;
     }
-    const std::string tooBig =
-        "it is larger than the " + std::to_string(limit / 1024) + " KiB a settings file may hold";
-    if (std::size_t(st.st_size) > limit) {
-        ::close(fd);
-        return fail(FileText::Outcome::Unreadable, tooBig);
-    }
-    result.text.resize(limit + 1);
-    std::size_t have = 0;
-    while (have < result.text.size()) {
-        const ssize_t n = ::read(fd, result.text.data() + have, result.text.size() - have);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            return fail(FileText::Outcome::Unreachable, std::strerror(error));
-        }
-        have += std::size_t(n);
-    }
-    ::close(fd);
-    if (have > limit) return fail(FileText::Outcome::Unreadable, tooBig);
-    result.text.resize(have);
-    return result;
+    return fail(FileText::Outcome::Unreadable, "it " + read.error);
 }
 
 // The JSON library's message without its "[json.exception...] " prefix.

@@ -128,7 +128,7 @@ TEST(Settings, AFileThatHoldsNoSettingsIsSetAsideWithTheReason) {
         {"a link to a device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "not a regular file"},
         {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "not a regular file"},
         {"over the size limit", [](const fs::path& f) { WriteFile(f, "{" + std::string(Settings::MaxFileBytes, ' ') + "}"); },
-         "larger than the 1024 KiB"},
+         "it is larger than the limit of 1 MiB"},
         {"not JSON", [](const fs::path& f) { WriteFile(f, "{\n \"k\": {\"type\": \"int\", \"value\": 1},\n oops}"); },
          "line 3, column 2"},
         {"a number past any float", [](const fs::path& f) { WriteFile(f, R"({"k": {"type": "float", "value": 1e400}})"); },
