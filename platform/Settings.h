@@ -15,9 +15,9 @@
 // store stays in memory only for this run: the file is never written over.
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
-#include <variant>
+
+#include "platform/SettingsCodec.h"
 
 namespace engine {
 
@@ -66,7 +66,7 @@ public:
     static inline std::function<void()> hookBeforeRename;
 
 private:
-    using Value = std::variant<int, float, std::string>;
+    using Value = SettingValue;
     void Load();
     std::filesystem::path FreeAsideName() const;
     void SetAside(const std::string& reason);
@@ -75,7 +75,7 @@ private:
     void Put(const std::string& key, Value value);
 
     std::filesystem::path _file;
-    std::map<std::string, Value> _values;
+    SettingValues _values;
     bool _pending = false;
     bool _memoryOnly = false;
 };
