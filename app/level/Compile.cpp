@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/cli/ArgumentParser.h"
 #include "app/level/LevelPack.h"
 #include "app/level/LevelTool.h"
 #include "platform/Application.h"
@@ -31,22 +32,13 @@ struct CompileArguments {
 std::optional<std::string> ParseCompile(const Arguments& arguments, CompileArguments& options) {
     options.levels = engine::Application::ContentFolder() / "levels";
     options.out = engine::Application::ContentFolder() / "Data";
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        if (a == "--check" || a == "--force") {
-            (a == "--check" ? options.check : options.force) = true;
-            continue;
-        }
-        if (a != "--levels" && a != "--out" && a != "--max-states") return "compile: unknown argument '" + a + "'";
-        if (i + 1 >= arguments.size()) return "compile: " + a + " needs a value";
-        const std::string& value = arguments[++i];
-        if (a == "--levels")
-            options.levels = value;
-        else if (a == "--out")
-            options.out = value;
-        else if (!ParseCount(value, options.maxStates) || options.maxStates == 0)
-            return "compile: --max-states '" + value + "' is not a positive number";
-    }
+    cli::ArgumentParser parser("compile: ");
+    parser.Flag({"--check"}, options.check);
+    parser.Flag({"--force"}, options.force);
+    parser.Option("--levels", "a value", cli::Store(options.levels));
+    parser.Option("--out", "a value", cli::Store(options.out));
+    parser.Option("--max-states", "a value", cli::PositiveCount(options.maxStates));
+    if (auto problem = parser.Parse(arguments)) return problem;
     return std::nullopt;
 }
 

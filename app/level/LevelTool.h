@@ -36,9 +36,6 @@ int BadInput(const std::string& message);
 // standard error, then the log is cleared.
 void FlushGameLog();
 
-// A whole non-negative number ("0", "12", ...), for counts and level numbers.
-bool ParseCount(const std::string& text, std::size_t& out);
-
 // Starts `board` (read from `boardFile`) when a board file was given, else the
 // stored level `level`, in the game. `what` names it for messages ("level 3" or
 // the file). Answers an empty text when it started, else why not: the level is

@@ -6,12 +6,12 @@
 // plays the stored level's hint; --eager presses each move as soon as the
 // worm has stopped (lock open, no check of its own pending), not waiting for
 // rocks to settle.
-#include <charconv>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "app/cli/ArgumentParser.h"
 #include "app/level/LevelPack.h"
 #include "app/level/LevelTool.h"
 #include "game/core/GameScene.h"
@@ -33,38 +33,14 @@ struct ReplayOptions {
 
 // Fills `options`; on a problem answers the one line to show.
 std::optional<std::string> ParseOptions(const Arguments& arguments, ReplayOptions& options) {
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        auto value = [&]() -> const std::string* { return i + 1 < arguments.size() ? &arguments[++i] : nullptr; };
-        if (a == "--json") {
-            options.json = true;
-        } else if (a == "--hint") {
-            options.hint = true;
-        } else if (a == "--eager") {
-            options.eager = true;
-        } else if (a == "--board") {
-            const std::string* v = value();
-            if (!v) return "replay: --board needs a file";
-            if (options.board) return "replay: --board is given twice";
-            options.board = *v;
-        } else if (a == "--level") {
-            const std::string* v = value();
-            if (!v) return "replay: --level needs a level number";
-            if (options.level) return "replay: --level is given twice";
-            int n = 0;
-            const auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), n);
-            if (error != std::errc() || end != v->data() + v->size() || n < 0)
-                return "replay: --level '" + *v + "' is not a level number (0, 1, 2, ...)";
-            options.level = n;
-        } else if (a == "--moves") {
-            const std::string* v = value();
-            if (!v) return "replay: --moves needs a string of U, D, L, R";
-            if (options.moves) return "replay: --moves is given twice";
-            options.moves = *v;
-        } else {
-            return "replay: unknown argument '" + a + "'";
-        }
-    }
+    cli::ArgumentParser parser("replay: ");
+    parser.Flag({"--json"}, options.json);
+    parser.Flag({"--hint"}, options.hint);
+    parser.Flag({"--eager"}, options.eager);
+    parser.Option("--board", "a file", cli::Store(options.board), {.once = true});
+    parser.Option("--level", "a level number", cli::LevelNumber(options.level), {.once = true});
+    parser.Option("--moves", "a string of U, D, L, R", cli::Store(options.moves), {.once = true});
+    if (auto problem = parser.Parse(arguments)) return problem;
     if (options.board.has_value() == options.level.has_value())
         return "replay: give exactly one of --board FILE and --level N";
     if (options.hint && options.moves) return "replay: give either --moves MOVES or --hint, not both";
@@ -73,7 +49,6 @@ std::optional<std::string> ParseOptions(const Arguments& arguments, ReplayOption
     return std::nullopt;
 }
 
-// The first error the game logged, for the one line a failed start gets.
 char MoveLetter(EnumInput input) {
     const std::string letter = FormatMoves({input});
     return letter.empty() ? '?' : letter[0];

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/cli/ArgumentParser.h"
 #include "app/level/LevelPack.h"
 #include "app/level/LevelTool.h"
 #include "platform/Application.h"
@@ -29,18 +30,11 @@ struct SheetArguments {
 
 std::optional<std::string> ParseSheet(const Arguments& arguments, SheetArguments& options) {
     options.levels = engine::Application::ContentFolder() / "levels";
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        if (a != "--levels" && a != "--readme" && a != "--max-states") return "sheet: unknown argument '" + a + "'";
-        if (i + 1 >= arguments.size()) return "sheet: " + a + " needs a value";
-        const std::string& value = arguments[++i];
-        if (a == "--levels")
-            options.levels = value;
-        else if (a == "--readme")
-            options.readme = value;
-        else if (!ParseCount(value, options.maxStates) || options.maxStates == 0)
-            return "sheet: --max-states '" + value + "' is not a positive number";
-    }
+    cli::ArgumentParser parser("sheet: ");
+    parser.Option("--levels", "a value", cli::Store(options.levels));
+    parser.Option("--readme", "a value", cli::Store(options.readme));
+    parser.Option("--max-states", "a value", cli::PositiveCount(options.maxStates));
+    if (auto problem = parser.Parse(arguments)) return problem;
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/cli/ArgumentParser.h"
 #include "app/level/LevelPack.h"
 #include "app/level/LevelTool.h"
 
@@ -20,29 +21,12 @@ struct SolveArguments {
 };
 
 std::optional<std::string> ParseSolve(const Arguments& arguments, SolveArguments& options) {
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        const std::string* value = i + 1 < arguments.size() ? &arguments[i + 1] : nullptr;
-        if (a == "--json") {
-            options.json = true;
-            continue;
-        }
-        if (a != "--board" && a != "--level" && a != "--max-states") return "solve: unknown argument '" + a + "'";
-        if (!value) return "solve: " + a + " needs a value";
-        ++i;
-        if (a == "--board") {
-            if (options.board) return "solve: --board is given twice";
-            options.board = *value;
-        } else if (a == "--level") {
-            std::size_t n = 0;
-            if (options.level) return "solve: --level is given twice";
-            if (!ParseCount(*value, n)) return "solve: --level '" + *value + "' is not a level number (0, 1, 2, ...)";
-            options.level = n;
-        } else {
-            if (!ParseCount(*value, options.maxStates) || options.maxStates == 0)
-                return "solve: --max-states '" + *value + "' is not a positive number";
-        }
-    }
+    cli::ArgumentParser parser("solve: ");
+    parser.Flag({"--json"}, options.json);
+    parser.Option("--board", "a value", cli::Store(options.board), {.once = true});
+    parser.Option("--level", "a value", cli::LevelNumber(options.level), {.once = true});
+    parser.Option("--max-states", "a value", cli::PositiveCount(options.maxStates));
+    if (auto problem = parser.Parse(arguments)) return problem;
     if (options.board.has_value() == options.level.has_value())
         return "solve: give exactly one of --board FILE and --level N";
     return std::nullopt;

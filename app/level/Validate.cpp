@@ -7,8 +7,10 @@
 // on a portrait screen. --edge-steps also checks every cell a move steps the
 // head into, on moves that go on to lose too. Problems are "FILE:LINE:COLUMN: message", one per line.
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "app/cli/ArgumentParser.h"
 #include "app/level/LevelPack.h"
 #include "app/level/LevelTool.h"
 #include "game/pieces/BoardText.h"
@@ -19,21 +21,17 @@ namespace level_tool {
 int RunValidate(const Arguments& arguments) {
     level_pack::ValidateOptions options;
     Arguments files;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        if (a == "--edge-steps") {
-            options.edgeSteps = true;
-        } else if (a == "--max-states") {
-            if (i + 1 >= arguments.size() || !ParseCount(arguments[i + 1], options.maxReachPositions) ||
-                options.maxReachPositions == 0)
-                return BadInput("validate: --max-states needs a positive number");
-            ++i;
-        } else if (a.starts_with("--")) {
-            return BadInput("validate: unknown argument '" + a + "'");
-        } else {
-            files.push_back(a);
-        }
-    }
+    cli::ArgumentParser parser("validate: ");
+    parser.Flag({"--edge-steps"}, options.edgeSteps);
+    parser.Option("--max-states", "a positive number",
+                  [&options](const std::string& name, const std::string& value) -> std::optional<std::string> {
+                      std::size_t n = 0;
+                      if (!cli::ReadCount(value, n) || n == 0) return name + " needs a positive number";
+                      options.maxReachPositions = n;
+                      return std::nullopt;
+                  });
+    parser.Positionals(files);
+    if (auto problem = parser.Parse(arguments)) return BadInput(*problem);
     if (files.empty()) return BadInput("validate: no board file given");
 
     // Every file is read first: one that cannot be read or parsed is bad

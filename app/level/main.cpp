@@ -2,13 +2,13 @@
 // the level store and the hint table, headless, with the game's own scene and
 // code.
 //
-//   wriggle-level [--content-dir DIR] COMMAND ARGUMENTS...
-#include <charconv>
+//   wriggle-level [--content-dir DIR] [--verbose] COMMAND ARGUMENTS...
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/cli/ArgumentParser.h"
 #include "app/level/LevelTool.h"
 #include "game/core/GameScene.h"
 #include "game/core/TUVGameController.h"
@@ -40,11 +40,6 @@ const std::vector<Subcommand>& Subcommands() {
 #endif
     };
     return table;
-}
-
-bool ParseCount(const std::string& text, std::size_t& out) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
 int BadInput(const std::string& message) {
@@ -84,7 +79,7 @@ void FlushGameLog() {
 namespace {
 
 void PrintUsage(std::FILE* out) {
-    std::fputs("usage: wriggle-level [--content-dir DIR] COMMAND ARGUMENTS...\n\ncommands:\n", out);
+    std::fputs("usage: wriggle-level [--content-dir DIR] [--verbose] COMMAND ARGUMENTS...\n\ncommands:\n", out);
     for (const auto& command : level_tool::Subcommands())
         std::fprintf(out, "  wriggle-level %s\n      %s\n", command.usage, command.summary);
     std::fputs("\nexit status: 0 done, 1 a board failed, 2 bad input (nothing was run)\n", out);
@@ -106,21 +101,21 @@ int main(int argc, char** argv) {
     using namespace level_tool;
     Arguments arguments(argv + 1, argv + argc);
     std::filesystem::path contentFolder;
-    std::size_t at = 0;
-    while (at < arguments.size() && arguments[at].starts_with("--")) {
-        const std::string& option = arguments[at];
-        if (option == "--help" || option == "-h") {
-            PrintUsage(stdout);
-            return kExitOk;
-        }
-        if (option == "--content-dir") {
-            if (at + 1 >= arguments.size()) return BadInput("--content-dir needs a folder");
-            contentFolder = arguments[at + 1];
-            at += 2;
-            continue;
-        }
-        return BadInput("unknown option '" + option + "' (see wriggle-level --help)");
+    bool help = false, verbose = false;
+    cli::ArgumentParser parser;
+    parser.Flag({"--help", "-h"}, help);
+    parser.Flag({"--verbose"}, verbose);
+    parser.Option("--content-dir", "a folder", cli::Store(contentFolder));
+    parser.StopAtPositional();
+    parser.SetUnknown([](const std::string& option) {
+        return "unknown option '" + option + "' (see wriggle-level --help)";
+    });
+    if (auto problem = parser.Parse(arguments)) return BadInput(*problem);
+    if (help) {
+        PrintUsage(stdout);
+        return kExitOk;
     }
+    const std::size_t at = parser.Read();
     if (at >= arguments.size()) {
         PrintUsage(stderr);
         return kExitBadInput;

@@ -22,14 +22,16 @@ TEST(GameArguments, ReadsEveryOption) {
     EXPECT_EQ(none.level, 0);
     EXPECT_EQ(none.width, 0);
     EXPECT_FALSE(none.mute);
+    EXPECT_FALSE(none.verbose);
     EXPECT_FALSE(none.screenshot);
 
     const GameOptions all = Parse({"--level", "12", "--windowed", "720x1280", "--mute", "--data-dir", "/tmp/d",
-                                   "--content-dir", "/tmp/c", "--language", "Vietnamese"});
+                                   "--content-dir", "/tmp/c", "--language", "Vietnamese", "--verbose"});
     EXPECT_EQ(all.level, 12);
     EXPECT_EQ(all.width, 720);
     EXPECT_EQ(all.height, 1280);
     EXPECT_TRUE(all.mute);
+    EXPECT_TRUE(all.verbose);
     EXPECT_EQ(all.dataFolder, "/tmp/d");
     EXPECT_EQ(all.contentFolder, "/tmp/c");
     EXPECT_EQ(all.language, "Vietnamese");

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "support/Command.h"
 #include "support/TempDir.h"
@@ -73,6 +74,51 @@ TEST_F(LevelTool, BadInputIsOneLineAndStatusTwo) {
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    }
+}
+
+// Every command's own line for arguments it cannot use, with status 2.
+TEST_F(LevelTool, EachCommandNamesTheArgumentItCannotUse) {
+    const std::string board = Board("good.txt", "...WW\n..EEE\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {"--frobnicate", "unknown option '--frobnicate' (see wriggle-level --help)"},
+        {"--content-dir", "--content-dir needs a folder"},
+        {"frob", "unknown command 'frob' (see wriggle-level --help)"},
+        {"replay --level 1 --board", "replay: --board needs a file"},
+        {"replay --level x --moves R", "replay: --level 'x' is not a level number (0, 1, 2, ...)"},
+        {"replay --level 1 --level 2 --moves R", "replay: --level is given twice"},
+        {"replay --moves R --moves L --level 0", "replay: --moves is given twice"},
+        {"replay --moves R", "replay: give exactly one of --board FILE and --level N"},
+        {"replay --level 0 --moves R --hint", "replay: give either --moves MOVES or --hint, not both"},
+        {"replay --board " + board + " --hint", "replay: --hint replays a stored level's hint and needs --level N"},
+        {"replay --level 0 --what", "replay: unknown argument '--what'"},
+        {"validate", "validate: no board file given"},
+        {"validate --max-states 0 " + board, "validate: --max-states needs a positive number"},
+        {"validate " + board + " --max-states", "validate: --max-states needs a positive number"},
+        {"validate --deep " + board, "validate: unknown argument '--deep'"},
+        {"solve --level", "solve: --level needs a value"},
+        {"solve --level -1", "solve: --level '-1' is not a level number (0, 1, 2, ...)"},
+        {"solve --board a --board b", "solve: --board is given twice"},
+        {"solve --level 0 --max-states 0", "solve: --max-states '0' is not a positive number"},
+        {"solve extra", "solve: unknown argument 'extra'"},
+        {"solve", "solve: give exactly one of --board FILE and --level N"},
+        {"compile --levels", "compile: --levels needs a value"},
+        {"compile --max-states x", "compile: --max-states 'x' is not a positive number"},
+        {"compile --fast", "compile: unknown argument '--fast'"},
+        {"sheet --readme", "sheet: --readme needs a value"},
+        {"sheet --max-states 0", "sheet: --max-states '0' is not a positive number"},
+        {"sheet now", "sheet: unknown argument 'now'"},
+        {"render --level 0", "render: --out FILE.png is missing"},
+        {"render --level 0 --out", "render: --out needs a file"},
+        {"render --level 0 --out a.png --size 10", "render: --size '10' is not a size WxH (as 540x960)"},
+        {"render --out a.png", "render: give exactly one of --board FILE and --level N"},
+        {"render --level 0 --out a.png --out b.png", "render: --out is given twice"},
+    };
+    for (const auto& [arguments, line] : cases) {
+        SCOPED_TRACE(arguments);
+        const ToolRun run = Tool(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "wriggle-level: " + line + "\n");
     }
 }
 
