@@ -27,14 +27,20 @@ int main(int argc, char** argv) {
     }
 
     const bool screenshot = options.screenshot.has_value();
-    // A screenshot keeps the output clean and shows only what went wrong.
+    // Warnings and errors reach the console, information lines only with
+    // --verbose; all of them go to the log file in the data folder. A
+    // screenshot keeps the output clean and shows what went wrong (and, with
+    // --verbose, what it logged) at the end.
     engine::Log::SetEcho(!screenshot);
     engine::Log::SetKeep(screenshot);
+    engine::Log::SetVerbose(options.verbose);
     engine::ApplicationOptions app;
     app.dataFolder = options.dataFolder;
     app.contentFolder = options.contentFolder;
     app.language = options.language;
     if (!engine::Application::Init(app)) return 1;
+    // A screenshot leaves the last game's log file alone too.
+    if (!screenshot) engine::Log::OpenFile((engine::Application::DataFolder() / engine::kLogFileName).string());
     // A screenshot leaves the player's progress alone: its store is kept in memory.
     engine::Settings settings(screenshot ? std::filesystem::path{}
                                          : engine::Application::DataFolder() / "settings.json");
@@ -45,5 +51,6 @@ int main(int argc, char** argv) {
                           engine::Application::DeviceLanguage());
     const int status = screenshot ? TakeScreenshot(options) : RunGame(options);
     engine::Settings::SetCurrent(nullptr);
+    engine::Log::CloseFile();
     return status;
 }

@@ -1,6 +1,13 @@
 #pragma once
-// The engine's log: information, warning and error lines. The game echoes
-// them to standard error; tests read them back.
+// The engine's log: information, warning and error lines.
+//
+// Where a line goes:
+//   - the log file, when one is open (OpenFile): every line, with its time;
+//   - standard error as it is written, when echo is on: warnings and errors,
+//     and information lines too when verbose;
+//   - the kept lines (tests read them back; tools print them when a command
+//     is done with PrintKept).
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +15,9 @@
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
+
+// The log file's name in the data folder.
+inline constexpr const char* kLogFileName = "wriggle.log";
 
 struct LogEntry {
     LogLevel level;
@@ -31,8 +41,22 @@ public:
 
     // Echo to standard error (on in the game, off in tests by default).
     static void SetEcho(bool on);
+    // Information lines reach the console too, echoed or printed (--verbose).
+    static void SetVerbose(bool on);
     // Keep lines in memory for tests (on by default; the game turns it off to bound memory).
     static void SetKeep(bool on);
+
+    static constexpr long kFileLimit = 8L << 20;
+    // Writes every line from now on into `file`, replacing what a last run
+    // left there (created 0600; a link in its place is refused). False, with
+    // a warning on the console, when it cannot be opened. A file that reaches
+    // `limit` bytes ends with a line saying so and gets no more.
+    static bool OpenFile(const std::string& file, long limit = kFileLimit);
+    static void CloseFile();
+
+    // Prints the kept warnings and errors (information lines too when
+    // verbose) to `out`, one per line as "warning: text", then clears them.
+    static void PrintKept(std::FILE* out = stderr);
 };
 
 const char* ToString(LogLevel level);

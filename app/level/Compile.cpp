@@ -67,7 +67,7 @@ int RunCompile(const Arguments& arguments) {
 
     auto refuse = [](const std::string& why) {
         std::fprintf(stderr, "compile: %s; nothing was written\n", why.c_str());
-        FlushGameLog();
+        engine::Log::PrintKept();
         return kExitFailed;
     };
 
@@ -158,13 +158,13 @@ int RunCompile(const Arguments& arguments) {
         return stale || invalid ? kExitFailed : kExitOk;
     }
     if (!pack.store.SaveToFile(storeFile) || !pack.hints.SaveToFile(hintFile)) {
-        FlushGameLog();
+        engine::Log::PrintKept();
         return BadInput("compile: cannot write into " + options.out.string());
     }
     std::printf("compiled %zu levels into %s and %s\n", files.size(), storeFile.c_str(), hintFile.c_str());
     if (invalid)
         std::fprintf(stderr, "compile: %zu level(s) do not validate; written anyway (--force)\n", invalid);
-    FlushGameLog();
+    engine::Log::PrintKept();
     return invalid ? kExitFailed : kExitOk;
 }
 

@@ -32,10 +32,6 @@ const std::vector<Subcommand>& Subcommands();
 // Writes "wriggle-level: MESSAGE" to standard error and answers kExitBadInput.
 int BadInput(const std::string& message);
 
-// Every warning and error the game logged since the last call, one per line on
-// standard error, then the log is cleared.
-void FlushGameLog();
-
 // Starts `board` (read from `boardFile`) when a board file was given, else the
 // stored level `level`, in the game. `what` names it for messages ("level 3" or
 // the file). Answers an empty text when it started, else why not: the level is

@@ -14,6 +14,7 @@
 #include "game/core/TUVGameController.h"
 #include "game/pieces/BoardText.h"
 #include "platform/FrameDriver.h"
+#include "platform/Log.h"
 
 namespace level_tool {
 namespace {
@@ -51,19 +52,19 @@ int RunRender(const Arguments& arguments) {
 
     HeadlessGame game;
     if (!game.Ok() || !wriggle_app::AttachAppParts(game.Scene())) {
-        FlushGameLog();
+        engine::Log::PrintKept();
         return BadInput("the game scene could not be built");
     }
     std::string what;
     const std::string problem = StartBoardOrLevel(game, options.board, board.Matrix, options.level.value_or(0), what);
     if (!problem.empty()) {
-        FlushGameLog();
+        engine::Log::PrintKept();
         return BadInput("render: " + problem);
     }
     // The camera's fit ends with the frame drawn at kCameraFitSeconds.
     while (game.Now() + game.Driver().StepLength() < wriggle_app::kCameraFitSeconds - 1e-9) game.Step();
     const bool written = wriggle_app::SaveNextFrame(game, *options.out, options.width, options.height);
-    FlushGameLog();
+    engine::Log::PrintKept();
     if (!written) return kExitFailed;
     std::printf("%s: drawn to %s (%d x %d)\n", what.c_str(), options.out->c_str(), options.width, options.height);
     return kExitOk;

@@ -104,7 +104,7 @@ int RunReplay(const Arguments& arguments) {
         hints.LoadFromResource();
         const std::size_t level = std::size_t(*options.level);
         if (level >= hints.HintInfos.size() || hints.HintInfos[level].InputList.empty()) {
-            FlushGameLog();
+            engine::Log::PrintKept();
             return BadInput("replay: level " + std::to_string(level) + " has no hint in the hint table");
         }
         moves = hints.HintInfos[level].InputList;
@@ -115,7 +115,7 @@ int RunReplay(const Arguments& arguments) {
 
     HeadlessGame game;
     if (!game.Ok()) {
-        FlushGameLog();
+        engine::Log::PrintKept();
         return BadInput("the game scene could not be built");
     }
     std::string what;
@@ -127,7 +127,7 @@ int RunReplay(const Arguments& arguments) {
         PrintJson(result);
     else
         PrintText(what, result);
-    FlushGameLog();
+    engine::Log::PrintKept();
     return kExitOk;
 }
 

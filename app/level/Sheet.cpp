@@ -15,6 +15,7 @@
 #include "app/level/LevelPack.h"
 #include "app/level/LevelTool.h"
 #include "platform/Application.h"
+#include "platform/Log.h"
 
 namespace level_tool {
 namespace {
@@ -81,7 +82,7 @@ int RunSheet(const Arguments& arguments) {
 
     if (!options.readme) {
         std::fputs(table.c_str(), stdout);
-        FlushGameLog();
+        engine::Log::PrintKept();
         return kExitOk;
     }
     std::ifstream in(*options.readme, std::ios::binary);
@@ -99,7 +100,7 @@ int RunSheet(const Arguments& arguments) {
     std::ofstream out(*options.readme, std::ios::binary | std::ios::trunc);
     if (!(out << readme)) return BadInput("sheet: " + options.readme->string() + ": cannot write the file");
     std::printf("wrote the contact sheet of %zu levels into %s\n", files.size(), options.readme->c_str());
-    FlushGameLog();
+    engine::Log::PrintKept();
     return kExitOk;
 }
 

@@ -9,6 +9,7 @@
 #include "app/cli/ArgumentParser.h"
 #include "app/level/LevelPack.h"
 #include "app/level/LevelTool.h"
+#include "platform/Log.h"
 
 namespace level_tool {
 namespace {
@@ -93,7 +94,7 @@ int RunSolve(const Arguments& arguments) {
             std::printf("explored %zu positions in %.3f s (%.0f per second)\n", result.explored, result.seconds,
                         result.perSecond);
     }
-    FlushGameLog();
+    engine::Log::PrintKept();
     return result.status == SolveStatus::Solved ? kExitOk : kExitFailed;
 }
 

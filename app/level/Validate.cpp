@@ -15,6 +15,7 @@
 #include "app/level/LevelTool.h"
 #include "game/pieces/BoardText.h"
 #include "game/pieces/BoardValidate.h"
+#include "platform/Log.h"
 
 namespace level_tool {
 
@@ -52,7 +53,7 @@ int RunValidate(const Arguments& arguments) {
         failed = true;
         for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
     }
-    FlushGameLog();
+    engine::Log::PrintKept();
     return failed ? kExitFailed : kExitOk;
 }
 

@@ -67,13 +67,6 @@ std::string StartBoardOrLevel(HeadlessGame& game, const std::optional<std::strin
     return what + " could not be started";
 }
 
-void FlushGameLog() {
-    for (const engine::LogEntry& entry : engine::Log::Entries())
-        if (entry.level != engine::LogLevel::Info)
-            std::fprintf(stderr, "%s: %s\n", engine::ToString(entry.level), entry.text.c_str());
-    engine::Log::Clear();
-}
-
 }  // namespace level_tool
 
 namespace {
@@ -121,10 +114,12 @@ int main(int argc, char** argv) {
         return kExitBadInput;
     }
 
-    // The game's lines are read back and shown once a command is done; the
-    // output itself stays clean.
+    // The game's lines are read back and shown once a command is done (its
+    // information lines only with --verbose); the output itself stays clean.
+    // No log file is kept: the tool's data folder goes when it is done.
     engine::Log::SetEcho(false);
     engine::Log::SetKeep(true);
+    engine::Log::SetVerbose(verbose);
     // The tool keeps nothing of its own: its data folder is a private scratch
     // one, removed when the command is done.
     ScratchFolder scratch;
@@ -134,7 +129,7 @@ int main(int argc, char** argv) {
         scratch.path = engine::Application::MakePrivateFolder("wriggle-level");
         options.dataFolder = scratch.path;
         if (scratch.path.empty() || !engine::Application::Init(options)) {
-            FlushGameLog();
+            engine::Log::PrintKept();
             return kExitBadInput;
         }
     }

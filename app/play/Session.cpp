@@ -156,13 +156,6 @@ private:
     bool _taken = false;
 };
 
-void PrintLoggedProblems() {
-    for (const engine::LogEntry& entry : engine::Log::Entries())
-        if (entry.level != engine::LogLevel::Info)
-            std::fprintf(stderr, "%s: %s\n", engine::ToString(entry.level), entry.text.c_str());
-    engine::Log::Clear();
-}
-
 }  // namespace
 
 int RunGame(const GameOptions& options) {
@@ -192,7 +185,7 @@ int TakeScreenshot(const GameOptions& options) {
     const int height = options.height > 0 ? options.height : 1920;
     HeadlessGame game;
     if (!game.Ok() || !AttachAppParts(game.Scene())) {
-        PrintLoggedProblems();
+        engine::Log::PrintKept();
         std::fprintf(stderr, "wriggle: the game scene could not be built\n");
         return 1;
     }
@@ -200,7 +193,7 @@ int TakeScreenshot(const GameOptions& options) {
 
     engine::sdl::OffscreenRenderer out(width, height);
     if (!out.Ok()) {
-        PrintLoggedProblems();
+        engine::Log::PrintKept();
         return 1;
     }
     CaptureAt capture(game.Scene(), options.after, out);
@@ -211,16 +204,16 @@ int TakeScreenshot(const GameOptions& options) {
         game.Driver().StepUntil([&] { return capture.Taken(); }, options.after + 1.0);
     game.Scene().SetDrawBackend(nullptr);
     if (!started) {
-        PrintLoggedProblems();
+        engine::Log::PrintKept();
         std::fprintf(stderr, "wriggle: level %d could not be started\n", options.level);
         return 1;
     }
     if (!capture.Taken() || !out.SavePng(*options.screenshot)) {
-        PrintLoggedProblems();
+        engine::Log::PrintKept();
         std::fprintf(stderr, "wriggle: no picture was written to %s\n", options.screenshot->string().c_str());
         return 1;
     }
-    PrintLoggedProblems();
+    engine::Log::PrintKept();
     return 0;
 }
 

@@ -77,6 +77,17 @@ TEST_F(LevelTool, BadInputIsOneLineAndStatusTwo) {
     }
 }
 
+// The game's information lines stay off the console unless asked for.
+TEST_F(LevelTool, InformationLinesShowOnlyWithVerbose) {
+    const std::string apple = Board("apple.txt", "...WW.A...\n..EEEEEEEE\n");
+    const ToolRun quiet = Tool("replay --board " + apple + " --moves RR");
+    ASSERT_EQ(quiet.status, 0) << quiet.out;
+    EXPECT_EQ(quiet.out.find("info:"), std::string::npos) << quiet.out;
+    const ToolRun verbose = Tool("--verbose replay --board " + apple + " --moves RR");
+    ASSERT_EQ(verbose.status, 0) << verbose.out;
+    EXPECT_NE(verbose.out.find("info: Eat Apple\n"), std::string::npos) << verbose.out;
+}
+
 // Every command's own line for arguments it cannot use, with status 2.
 TEST_F(LevelTool, EachCommandNamesTheArgumentItCannotUse) {
     const std::string board = Board("good.txt", "...WW\n..EEE\n");
