@@ -44,7 +44,7 @@ public:
     // Destroy() was called on this object or one of its parents; it goes at
     // the end of the frame.
     bool IsDestroyPending() const { return _pendingDestroy; }
-    // Marked to survive Scene::Clear (set on the root, Scene::KeepOnSceneChange).
+    // Marked to survive Scene::Clear (Scene::KeepOnSceneChange, which makes it a root).
     bool KeptOnSceneChange() const { return _keepOnLoad; }
 
     // Hierarchy.

@@ -52,8 +52,12 @@ void SceneOps::UpdateHierarchy(GameObject& object, bool parentActive) {
         Refresh(c);
         if (!active) object._scene->_routines->StopAll(c);
     }
-    for (std::size_t i = 0; i < object._children.size(); ++i)
-        UpdateHierarchy(*object._children[i], object._activeInHierarchy);
+    // A component's hook may move a child away (KeepOnSceneChange in Awake):
+    // the children as they were are visited, each only while still a child.
+    if (object._children.empty()) return;
+    const std::vector<GameObject*> children(object._children);
+    for (GameObject* child : children)
+        if (child->_parent == &object) UpdateHierarchy(*child, object._activeInHierarchy);
 }
 
 void SceneOps::MarkPending(GameObject& object) {
@@ -461,7 +465,16 @@ bool Scene::FlushDestroyed() {
     return true;
 }
 
-void Scene::KeepOnSceneChange(GameObject& object) { object.Root()._keepOnLoad = true; }
+void Scene::KeepOnSceneChange(GameObject& object) {
+    if (object._scene != this) {
+        Log::Error("KeepOnSceneChange: '" + object.Path() + "' belongs to another scene");
+        return;
+    }
+    // Only roots survive a scene change: the object leaves its parent (keeping
+    // where it stands) rather than keeping the parent's whole tree.
+    if (object._parent) object.SetParent(nullptr, true);
+    object._keepOnLoad = true;
+}
 
 void Scene::Clear() {
     for (GameObject* root : std::vector<GameObject*>(_roots))

@@ -62,7 +62,9 @@ public:
     // running (tools and tests); returns false, leaving the queue to the end
     // of the frame, otherwise.
     bool FlushDestroyed();
-    // Keeps the object's root (and so the object) through Clear.
+    // Keeps the object (with its subtree) through Clear. An object under a
+    // parent moves to the top of the scene first, keeping its world position,
+    // so that Clear still takes the rest of the parent's tree.
     void KeepOnSceneChange(GameObject& object);
     // The scene change: destroys every root object not kept. Takes effect at
     // once between frames, else at the end of the current frame.

@@ -298,16 +298,43 @@ TEST(SceneDestroy, ClearKeepsObjectsMarkedToSurviveASceneChange) {
     Fixture f;
     GameObject& kept = f.scene.CreateObject("Kept");
     GameObject& keptChild = f.scene.CreateObject("KeptChild", &kept);
-    GameObject& viaChild = f.scene.CreateObject("ViaChild");
-    GameObject& marker = f.scene.CreateObject("Marker", &viaChild);
+    GameObject& parent = f.scene.CreateObject("Parent");
+    parent.SetLocalPosition({3.0f, 4.0f, 0.0f});
+    GameObject& marked = f.scene.CreateObject("Marked", &parent);
+    marked.SetLocalPosition({1.0f, 0.0f, 0.0f});
+    GameObject& markedChild = f.scene.CreateObject("MarkedChild", &marked);
+    GameObject& sibling = f.scene.CreateObject("Sibling", &parent);
     GameObject& gone = f.scene.CreateObject("Gone");
     f.scene.KeepOnSceneChange(kept);
-    f.scene.KeepOnSceneChange(marker);  // keeps its root
-    ObjectRef refs[] = {kept, keptChild, viaChild, marker, gone};
+    f.scene.KeepOnSceneChange(marked);  // itself, not its parent's tree
+    EXPECT_EQ(marked.Parent(), nullptr);
+    EXPECT_EQ(marked.Position(), (engine::Vector3{4.0f, 4.0f, 0.0f}));
+    ObjectRef refs[] = {kept, keptChild, marked, markedChild, parent, sibling, gone};
     f.scene.Clear();  // between frames: at once
     EXPECT_TRUE(refs[0] && refs[1] && refs[2] && refs[3]);
-    EXPECT_FALSE(refs[4]);
-    EXPECT_EQ(f.scene.Roots().size(), 2u);
+    EXPECT_FALSE(refs[4] || refs[5] || refs[6]);
+    ASSERT_EQ(f.scene.Roots().size(), 2u);
+    EXPECT_EQ(f.scene.Roots()[1]->Name(), "Marked");
+}
+
+// The sound player marks itself in Awake, while its parent is being activated:
+// the siblings after it are still activated.
+TEST(SceneDestroy, AnObjectThatKeepsItselfWhileItsParentWakesLeavesItsSiblingsActive) {
+    struct KeepSelf : engine::Component {
+        void Awake() override { GetScene().KeepOnSceneChange(Object()); }
+    };
+    Fixture f;
+    GameObject& root = f.scene.CreateObject("Game");
+    root.SetActive(false);
+    GameObject& sound = f.scene.CreateObject("Sound", &root);
+    sound.AddComponent<KeepSelf>();
+    GameObject& after = f.scene.CreateObject("After", &root);
+    after.AddComponent<Recorder>(f.journal, "after");
+    root.SetActive(true);
+    EXPECT_EQ(sound.Parent(), nullptr);
+    EXPECT_TRUE(sound.ActiveInHierarchy());
+    EXPECT_TRUE(after.ActiveInHierarchy());
+    EXPECT_EQ(Take(f.journal), (Journal{"after.Awake", "after.OnEnable"}));
 }
 
 TEST(SceneDestroy, ClearDuringAFrameWaitsForItsEnd) {

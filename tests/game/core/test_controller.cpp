@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "GameSession.h"
+#include "framework/KESSoundManagement.h"
 #include "game/core/TUVRules.h"
 #include "game/pieces/TUVCamera.h"
+#include "game/pieces/TUVWorm.h"
 #include "platform/Scene.h"
 #include "platform/Template.h"
 #include "support/TempDir.h"
@@ -196,6 +198,26 @@ TEST(GameScene, FirstStartUnlocksLevelZeroAndNothingElse) {
         EXPECT_EQ(keys().size(), 2u);
         engine::Settings::SetCurrent(nullptr);
     }
+}
+
+// A scene change takes the whole game and leaves the sound player, which
+// sits under the game's root in the scene template, playing.
+TEST(GameScene, ASceneChangeClearsTheGameAndKeepsTheSoundPlayer) {
+    HeadlessGame game;
+    ASSERT_TRUE(game.Ok());
+    const engine::Handle<KESSoundManagement> sound(game.Scene().FindComponent<KESSoundManagement>());
+    ASSERT_TRUE(sound);
+    const engine::Handle<TUVGameController> controller(game.Controller());
+    const engine::Handle<TUVWorm> worm(game.Worm());
+    game.Scene().Clear();
+    EXPECT_FALSE(controller);
+    EXPECT_FALSE(worm);
+    ASSERT_TRUE(sound);
+    ASSERT_EQ(game.Scene().Roots().size(), 1u);
+    EXPECT_EQ(game.Scene().Roots()[0], &sound->Object());
+    EXPECT_EQ(KESSoundManagement::instance, sound.Get());
+    game.Step(2);
+    EXPECT_TRUE(sound);
 }
 
 }  // namespace
