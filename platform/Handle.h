@@ -7,9 +7,15 @@
 //     if (auto* rock = _rock.Get()) ...      or      if (_rock) ...
 // A Handle may be declared with a forward-declared T; making one from a
 // pointer needs the complete type.
+//
+// `->` and `*` are for a target known to be there: on an empty handle or a
+// destroyed target they stop the program with a message naming the type
+// (a fault in the code, never a state to carry on from); test first, or use
+// Get(), where the target may be gone.
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -21,6 +27,10 @@ namespace detail {
 struct LifeToken {
     bool alive = true;
 };
+
+// Stops the program: `->` or `*` on a handle whose target is gone (`wasSet`)
+// or that never had one. `type` is the target's type as typeid names it.
+[[noreturn]] void UnusableHandle(const char* type, bool wasSet);
 
 // Base of GameObject and Component: owns the life token handles watch.
 class Tracked {
@@ -59,8 +69,8 @@ public:
     // The target, or nullptr once it has been destroyed (or when never set).
     T* Get() const { return (_life && _life->alive) ? _target : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     void Reset() {
         _target = nullptr;
         _life.reset();
@@ -85,6 +95,11 @@ public:
     const std::shared_ptr<detail::LifeToken>& Token() const { return _life; }
 
 private:
+    T* Checked() const {
+        if (T* target = Get()) return target;
+        detail::UnusableHandle(typeid(T).name(), _life != nullptr);
+    }
+
     T* _target = nullptr;
     std::shared_ptr<detail::LifeToken> _life;
 };

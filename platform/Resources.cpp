@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/Application.h"
+#include "platform/Component.h"
 #include "platform/Log.h"
 #include "platform/Threads.h"
 
@@ -94,13 +95,18 @@ std::optional<std::string> Resources::LoadText(const std::string& name) {
     return text;
 }
 
-void Resources::LoadJsonAsync(const std::string& name, std::function<void(const json*)> done) {
-    // Find and parse off the main thread; the log is thread-safe.
-    ThreadPool::Shared().Submit([name, done = std::move(done)]() mutable {
+void Resources::LoadJsonAsync(const std::string& name, Handle<Component> owner, std::function<void(const json*)> done) {
+    if (!owner) {
+        Log::Warning("Resources: the load of \"" + name + "\" has no component to answer; not started");
+        return;
+    }
+    // Find and parse off the main thread; the log is thread-safe. The owner's
+    // handle is only read on the main thread.
+    ThreadPool::Shared().Submit([name, owner = std::move(owner), done = std::move(done)]() mutable {
         auto result = std::make_shared<json>();
         bool ok = LoadJson(name, *result);
-        MainThreadQueue::Post([ok, result, done = std::move(done)] {
-            if (done) done(ok ? result.get() : nullptr);
+        MainThreadQueue::Post([ok, result, owner = std::move(owner), done = std::move(done)] {
+            if (owner && done) done(ok ? result.get() : nullptr);
         });
     });
 }

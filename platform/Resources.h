@@ -7,7 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/Handle.h"
+
 namespace engine {
+
+class Component;
 
 class Resources {
 public:
@@ -23,8 +27,11 @@ public:
     static std::optional<std::string> LoadText(const std::string& name);
 
     // Reads and parses on the shared thread pool; `done` runs on the main
-    // thread (through the main-thread queue) with the result, or null on failure.
-    static void LoadJsonAsync(const std::string& name, std::function<void(const nlohmann::json*)> done);
+    // thread (through the main-thread queue) with the result, or null on
+    // failure, if `owner` still exists then: a component destroyed in the
+    // meantime never hears of the load. An empty owner is refused with a warning.
+    static void LoadJsonAsync(const std::string& name, Handle<Component> owner,
+                              std::function<void(const nlohmann::json*)> done);
 
     static std::optional<std::string> ReadFile(const std::filesystem::path& file);
 };

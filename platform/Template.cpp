@@ -336,19 +336,19 @@ struct Build {
 };
 
 std::mutex g_cacheMutex;
-std::map<std::string, std::unique_ptr<json>>& Cache() {
-    static std::map<std::string, std::unique_ptr<json>> cache;
+std::map<std::string, std::shared_ptr<const json>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const json>> cache;
     return cache;
 }
 }  // namespace
 
-const json* Templates::Load(const std::string& name) {
+std::shared_ptr<const json> Templates::Load(const std::string& name) {
     std::lock_guard lock(g_cacheMutex);
     auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second.get();
-    auto doc = std::make_unique<json>();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    auto doc = std::make_shared<json>();
     if (!Resources::LoadJson(name, *doc)) return nullptr;  // not kept: a fixed file is read again
-    return (cache[name] = std::move(doc)).get();
+    return cache[name] = std::move(doc);
 }
 
 void Templates::ClearCache() {
@@ -357,7 +357,7 @@ void Templates::ClearCache() {
 }
 
 GameObject* Templates::Instantiate(Scene& scene, const std::string& name, GameObject* parent) {
-    const json* tree = Load(name);
+    const std::shared_ptr<const json> tree = Load(name);
     if (!tree) {
         Log::Error("Template \"" + name + "\" could not be loaded");
         return nullptr;

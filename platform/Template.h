@@ -15,6 +15,7 @@
 // the root itself). Fields are bound before any component of the copy has its
 // Awake, so Awake already sees them.
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
@@ -152,8 +153,9 @@ public:
     // The same from a tree already in memory; `origin` names it in messages.
     static GameObject* Instantiate(Scene& scene, const nlohmann::json& tree, const std::string& origin,
                                    GameObject* parent = nullptr);
-    // The parsed resource, kept after the first load (nullptr when it cannot be loaded).
-    static const nlohmann::json* Load(const std::string& name);
+    // The parsed resource, kept after the first load (null when it cannot be
+    // loaded). The caller shares it with the cache: ClearCache only forgets it.
+    static std::shared_ptr<const nlohmann::json> Load(const std::string& name);
     static void ClearCache();
 };
 

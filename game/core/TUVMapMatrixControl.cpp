@@ -121,6 +121,11 @@ void TUVMapMatrixControl::SetUpWorm() {
     const TUVPieceOfWormList& list = worm->PieceOfWormList;
     const TUVCoordinateList& cells = worm->CoordinateList;
     const std::size_t n = list.size();
+    for (const auto& segment : list)
+        if (!segment) {
+            engine::Log::Error("TUVMapMatrixControl: a segment of the worm is gone; the worm is not set up");
+            return;
+        }
     if (n < 2 || cells.size() < n) return;  // LoadMap refuses such levels
 
     list[0]->SetUp(EnumPieceOfWorm::Head);

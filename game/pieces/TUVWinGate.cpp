@@ -1,6 +1,7 @@
 #include "game/pieces/TUVWinGate.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "game/pieces/TUVPieceOfWorm.h"
 #include "game/pieces/TUVWorm.h"
@@ -9,10 +10,9 @@
 
 void TUVWinGate::LateUpdate() { Object().RotateZ(Speed * GetTime().DeltaTime()); }
 
-void TUVWinGate::WormMoveToGate(TUVWorm* worm) { StartRoutine(EnumWormMoveToGate(worm)); }
+void TUVWinGate::WormMoveToGate(engine::Handle<TUVWorm> worm) { StartRoutine(EnumWormMoveToGate(std::move(worm))); }
 
-engine::Routine TUVWinGate::EnumWormMoveToGate(TUVWorm* target) {
-    const engine::Handle<TUVWorm> worm(target);
+engine::Routine TUVWinGate::EnumWormMoveToGate(engine::Handle<TUVWorm> worm) {
     // The walk-in follows the worm's path from the head, so it needs the head on
     // the gate. A worm that fell with a body segment onto the gate, or one
     // emptied by a reset, is left alone.
@@ -43,11 +43,10 @@ engine::Routine TUVWinGate::EnumWormMoveToGate(TUVWorm* target) {
     if (!worm || worm->PieceOfWormList.empty()) co_return;
     const TUVPieceOfWorm* tail = worm->PieceOfWormList.back().Get();
     if (tail && tail->Coordinates == Coordinates) co_return;
-    WormMoveToGate(worm.Get());
+    WormMoveToGate(worm);
 }
 
-engine::Routine TUVWinGate::EnumSetActive(TUVPieceOfWorm* pieceOfWorm) {
-    const engine::Handle<TUVPieceOfWorm> piece(pieceOfWorm);
+engine::Routine TUVWinGate::EnumSetActive(engine::Handle<TUVPieceOfWorm> piece) {
     co_await engine::WaitSeconds{0.25f};
     if (piece) piece->Object().SetActive(false);
 }

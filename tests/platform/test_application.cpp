@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Scene.h"
 #include "platform/Threads.h"
 #include "support/TempDir.h"
 
@@ -159,26 +160,38 @@ TEST(Resources, MalformedJsonNamesTheResourceAndThePosition) {
     EXPECT_EQ(doc["a"][1], 2);
 }
 
-TEST(Resources, AsynchronousLoadCompletesOnTheMainThread) {
+TEST(Resources, AsynchronousLoadCompletesOnTheMainThreadForAnOwnerThatStillExists) {
     TempDir dir;
     WriteFile(dir / "content/Data/Good.json", R"({"a": 3})");
     ASSERT_TRUE(Application::Init({dir / "data", dir / "content", "en"}));
+    engine::Scene scene;
+    engine::Component& owner = scene.CreateObject("Loader").AddComponent<engine::Component>();
+    engine::Component& gone = scene.CreateObject("Gone").AddComponent<engine::Component>();
     const auto mainThread = std::this_thread::get_id();
     int calls = 0;
     int value = 0;
     bool failed = false;
-    engine::Resources::LoadJsonAsync("Data/Good", [&](const nlohmann::json* doc) {
+    bool goneHeard = false;
+    engine::Resources::LoadJsonAsync("Data/Good", &owner, [&](const nlohmann::json* doc) {
         ++calls;
         EXPECT_EQ(std::this_thread::get_id(), mainThread);
         if (doc) value = (*doc)["a"];
     });
-    engine::Resources::LoadJsonAsync("Data/Nope", [&](const nlohmann::json* doc) { failed = doc == nullptr; });
+    engine::Resources::LoadJsonAsync("Data/Nope", &owner, [&](const nlohmann::json* doc) { failed = doc == nullptr; });
+    engine::Resources::LoadJsonAsync("Data/Good", &gone, [&](const nlohmann::json*) { goneHeard = true; });
+    scene.Destroy(&gone.Object());
+    ASSERT_TRUE(scene.FlushDestroyed());
     engine::ThreadPool::Shared().WaitIdle();
     EXPECT_EQ(calls, 0) << "completion must wait for the main thread";
     engine::MainThreadQueue::RunPending();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(value, 3);
     EXPECT_TRUE(failed);
+    EXPECT_FALSE(goneHeard) << "a destroyed component never hears of its load";
+
+    engine::Log::Clear();
+    engine::Resources::LoadJsonAsync("Data/Good", nullptr, [&](const nlohmann::json*) { goneHeard = true; });
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "has no component to answer"));
 }
 
 TEST(ThreadPool, RunsEverySubmittedPieceOfWorkAndDrainsOnDestruction) {

@@ -351,6 +351,24 @@ TEST(SceneDestroy, ClearDuringAFrameWaitsForItsEnd) {
     EXPECT_FALSE(ref);
 }
 
+
+// Reaching through a handle whose target is gone is a fault in the code: it
+// stops the program with a line naming the type, never a null dereference.
+TEST(HandleDeathTest, ArrowOnAGoneOrEmptyHandleStopsWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Fixture f;
+    GameObject& object = f.scene.CreateObject("Segment");
+    Handle<Recorder> segment(&object.AddComponent<Recorder>(f.journal, "segment"));
+    EXPECT_TRUE(segment->Enabled());
+    f.scene.Destroy(&object);
+    ASSERT_TRUE(f.scene.FlushDestroyed());
+    EXPECT_EQ(segment.Get(), nullptr);
+    EXPECT_DEATH((void)segment->Enabled(), "a handle to .*Recorder was used after its target was destroyed");
+    EXPECT_DEATH((void)(*segment).Enabled(), "after its target was destroyed");
+    const ObjectRef empty;
+    EXPECT_DEATH((void)empty->Name(), "a handle to engine::GameObject was used without a target");
+}
+
 // ---- Transforms -------------------------------------------------------------------
 
 TEST(SceneTransform, WorldAndLocalPositionsRoundTripThroughARotatedScaledParent) {

@@ -158,5 +158,12 @@ TEST_F(TemplateTest, LoadsTemplatesByResourceNameOnce) {
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "\"Objects/Broken\" is not valid JSON at line 2"));
     EXPECT_EQ(Templates::Instantiate(scene, "Objects/Missing"), nullptr);
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "missing resource \"Objects/Missing\""));
+
+    // A tree handed out stays whole when the cache lets go of it.
+    const std::shared_ptr<const json> tree = Templates::Load("Objects/Worm");
+    ASSERT_NE(tree, nullptr);
     Templates::ClearCache();
+    EXPECT_EQ((*tree)["name"], "Worm");
+    EXPECT_NE(Templates::Instantiate(scene, *tree, "Objects/Worm"), nullptr);
+    EXPECT_EQ(Templates::Load("Objects/Worm"), nullptr) << "gone from the folder, and no longer cached";
 }

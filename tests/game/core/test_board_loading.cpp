@@ -107,6 +107,19 @@ TEST_F(GameSession, MissingTemplateRowStopsTheLevelNamingTheCell) {
     EXPECT_TRUE(Board().ObjectList.empty());
 }
 
+TEST_F(GameSession, ASegmentGoneBeforeTheWormIsSetUpIsAnErrorNotACrash) {
+    Load({"..WWW", ".EEEE"});
+    const TUVPieceOfWormList segments = Worm().PieceOfWormList;
+    ASSERT_EQ(segments.size(), 3u);
+    Worm().ResetWorm();
+    Worm().PieceOfWormList = segments;
+    game->Scene().Destroy(&segments[0]->Object());
+    ASSERT_TRUE(game->Scene().FlushDestroyed());
+    Board().SetUpWorm();
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "a segment of the worm is gone"));
+    EXPECT_EQ(segments[1]->pieceOfWorm, EnumPieceOfWorm::Body) << "the rest is left as it was";
+}
+
 TEST_F(GameSession, ResetGameClearsTheLevelAway) {
     // On an empty board it changes nothing.
     Board().ResetGame();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/pieces/TUVPieceOfWorm.h"
@@ -115,6 +116,23 @@ TEST_F(GateTest, AnEntryWithoutTheHeadOnTheGateEndsAtOnce) {
     worm->ResetWorm();
     gate->WormMoveToGate(worm);
     EXPECT_FALSE(gate->HasPendingRoutines());
+}
+
+// Routines made while the worm was there and run once it is gone (a scene
+// change between the win and the routine's start) leave it alone.
+TEST_F(GateTest, RoutinesOfAWormThatIsGoneByTheirStartDoNothing) {
+    MakeWorm({{5, 10}, {6, 10}}, {7, 10});
+    TUVPieceOfWorm* tail = &Segment(1);
+    engine::Routine entry = gate->EnumWormMoveToGate(worm);
+    engine::Routine hide = gate->EnumSetActive(tail);
+    for (engine::GameObject* object : {&worm->Object(), &Segment(0).Object(), &tail->Object()})
+        scene.Destroy(object);
+    ASSERT_TRUE(scene.FlushDestroyed());
+    gate->StartRoutine(std::move(entry));
+    gate->StartRoutine(std::move(hide));
+    driver.Step(30);
+    EXPECT_FALSE(gate->HasPendingRoutines());
+    EXPECT_EQ(scene.ObjectCount(), 1u);  // the gate
 }
 
 TEST_F(GateTest, AResetDuringTheEntryStopsTheNextPass) {
