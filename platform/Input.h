@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/Math.h"
@@ -72,6 +73,9 @@ public:
 
     // A, S, D, W, then the arrows: the order in which the game tests keys.
     static const std::array<DirectionKey, 8>& DirectionKeys();
+    // The two halves of that table: the letters, and the arrows.
+    static std::span<const DirectionKey, 4> DirectionLetters() { return std::span(DirectionKeys()).first<4>(); }
+    static std::span<const DirectionKey, 4> DirectionArrows() { return std::span(DirectionKeys()).last<4>(); }
     // The direction of the first key of DirectionKeys that went down in this frame.
     static std::optional<Direction> DirectionKeyDown();
 

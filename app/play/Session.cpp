@@ -75,13 +75,8 @@ engine::Routine LevelFlow::AfterLoss() {
 // ---- ArrowKeys -------------------------------------------------------------------
 
 void ArrowKeys::Update() {
-    TUVWorm* worm = Worm.Get();
-    if (!worm || !worm->isSetUpDone || worm->isMove) return;
     // The worm reads A, S, D, W itself; the arrows follow in the same order.
-    if (engine::Input::GetKeyDown(engine::Key::Left)) worm->Move(EnumInput::Left);
-    if (engine::Input::GetKeyDown(engine::Key::Down)) worm->Move(EnumInput::Down);
-    if (engine::Input::GetKeyDown(engine::Key::Right)) worm->Move(EnumInput::Right);
-    if (engine::Input::GetKeyDown(engine::Key::Up)) worm->Move(EnumInput::Up);
+    if (TUVWorm* worm = Worm.Get()) worm->ReadKeys(engine::Input::DirectionArrows());
 }
 
 // ---- FitToCamera -----------------------------------------------------------------

@@ -17,9 +17,7 @@ void RegisterPieceComponents() {
     using engine::ComponentRegistry;
     using engine::FieldReader;
     engine::RegisterEngineComponents();
-    // The plain piece base and the apple read the same fields as in the worm's registration.
-    ComponentRegistry::Register<TUVObject>("TUVObject", &BindTUVObjectFields);
-    ComponentRegistry::Register<TUVApple>("TUVApple", [](TUVApple& a, FieldReader& r) { BindTUVObjectFields(a, r); });
+    RegisterObjectComponents();  // the plain piece base and the apple
     ComponentRegistry::Register<TUVRock>("TUVRock",
                                          [](TUVRock& rock, FieldReader& r) { BindTUVPieceOfWormFields(rock, r); });
     ComponentRegistry::Register<TUVWinGate>("TUVWinGate", [](TUVWinGate& gate, FieldReader& r) {

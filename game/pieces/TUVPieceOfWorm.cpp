@@ -185,26 +185,24 @@ void TUVPieceOfWorm::FallDown() {
     GetTweens().Position(Object(), WorldOf(Coordinates), 0.15f);
 }
 
-void TUVPieceOfWorm::MoveToCoordinates(::Coordinates coordinates, ::Coordinates upCoordinates) {
-    if (auto angle = FacingAngle(coordinates, upCoordinates, true))
-        _RotaChild0(_rotaSpeed, engine::Vector3{0.0f, 0.0f, *angle});
+void TUVPieceOfWorm::FaceAndShape(float speed, ::Coordinates from, ::Coordinates to, ::Coordinates ahead,
+                                  bool strict) {
+    if (auto angle = FacingAngle(to, ahead, strict)) _RotaChild0(_rotaSpeed, engine::Vector3{0.0f, 0.0f, *angle});
     if (pieceOfWorm == EnumPieceOfWorm::Head) {
         if (HeadPiece) HeadPiece->ChangeMode();
     } else if (pieceOfWorm == EnumPieceOfWorm::Body) {
-        if (BodyPiece) BodyPiece->ChangeBody(_speed, Coordinates, coordinates, upCoordinates);
+        if (BodyPiece) BodyPiece->ChangeBody(speed, from, to, ahead);
     }
+}
+
+void TUVPieceOfWorm::MoveToCoordinates(::Coordinates coordinates, ::Coordinates upCoordinates) {
+    FaceAndShape(_speed, Coordinates, coordinates, upCoordinates, true);
     Coordinates = coordinates;
     _MoveToCoordinates(_speed);
 }
 
 void TUVPieceOfWorm::MoveToCoordinates(::Coordinates _coordinates, ::Coordinates _upCoordinates, float _speed) {
-    if (auto angle = FacingAngle(_coordinates, _upCoordinates, false))
-        _RotaChild0(_rotaSpeed, engine::Vector3{0.0f, 0.0f, *angle});
-    if (pieceOfWorm == EnumPieceOfWorm::Head) {
-        if (HeadPiece) HeadPiece->ChangeMode();
-    } else if (pieceOfWorm == EnumPieceOfWorm::Body) {
-        if (BodyPiece) BodyPiece->ChangeBody(_speed, Coordinates, _coordinates, _upCoordinates);
-    }
+    FaceAndShape(_speed, Coordinates, _coordinates, _upCoordinates, false);
     Coordinates = _coordinates;
     _MoveToCoordinates(_speed);
 }
@@ -214,26 +212,14 @@ void TUVPieceOfWorm::MoveToCoordinates(int x, int y) {
 }
 
 void TUVPieceOfWorm::SetToCoordinates(float _speed, ::Coordinates _coordinates, ::Coordinates _upCoordinates) {
-    if (auto angle = FacingAngle(_coordinates, _upCoordinates, false))
-        _RotaChild0(_rotaSpeed, engine::Vector3{0.0f, 0.0f, *angle});
-    if (pieceOfWorm == EnumPieceOfWorm::Head) {
-        if (HeadPiece) HeadPiece->ChangeMode();
-    } else if (pieceOfWorm == EnumPieceOfWorm::Body) {
-        if (BodyPiece) BodyPiece->ChangeBody(_speed, Coordinates, _coordinates, _upCoordinates);
-    }
+    FaceAndShape(_speed, Coordinates, _coordinates, _upCoordinates, false);
     Coordinates = _coordinates;
     SetPosition(Coordinates);
 }
 
 void TUVPieceOfWorm::SetToCoordinates(float _speed, ::Coordinates Coordinates, ::Coordinates _coordinates,
                                       ::Coordinates _upCoordinates) {
-    if (auto angle = FacingAngle(_coordinates, _upCoordinates, false))
-        _RotaChild0(_rotaSpeed, engine::Vector3{0.0f, 0.0f, *angle});
-    if (pieceOfWorm == EnumPieceOfWorm::Head) {
-        if (HeadPiece) HeadPiece->ChangeMode();
-    } else if (pieceOfWorm == EnumPieceOfWorm::Body) {
-        if (BodyPiece) BodyPiece->ChangeBody(_speed, Coordinates, _coordinates, _upCoordinates);
-    }
+    FaceAndShape(_speed, Coordinates, _coordinates, _upCoordinates, false);
     // The segment's own cell stays: board control created it on its cell.
     SetPosition(this->Coordinates);
 }

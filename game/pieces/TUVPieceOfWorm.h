@@ -122,4 +122,8 @@ public:
 protected:
     void SetSortingOrderFromCell();
     void StepBy(int dx, int dy, float angle);
+    // What every move to a given cell does first: the turn toward `ahead`
+    // (FacingAngle, strict or loose), then the role's own part: a head's face,
+    // a body's shape from `from` over `speed`.
+    void FaceAndShape(float speed, ::Coordinates from, ::Coordinates to, ::Coordinates ahead, bool strict);
 };

@@ -63,14 +63,24 @@ void TUVWorm::Dispatch(EnumInput input, EnumWormStatus answer) {
     }
 }
 
-void TUVWorm::Update() {
+void TUVWorm::Update() { ReadKeys(engine::Input::DirectionLetters()); }
+
+void TUVWorm::ReadKeys(std::span<const engine::DirectionKey> keys) {
     if (!isSetUpDone || isMove) return;
     // Every key is tested; once one has started a step the lock turns the
     // rest away, but the rules are still asked for them.
-    if (engine::Input::GetKeyDown(engine::Key::A)) Move(EnumInput::Left);
-    if (engine::Input::GetKeyDown(engine::Key::S)) Move(EnumInput::Down);
-    if (engine::Input::GetKeyDown(engine::Key::D)) Move(EnumInput::Right);
-    if (engine::Input::GetKeyDown(engine::Key::W)) Move(EnumInput::Up);
+    for (const engine::DirectionKey& key : keys)
+        if (engine::Input::GetKeyDown(key.key)) Move(InputOf(key.direction));
+}
+
+EnumInput TUVWorm::InputOf(engine::Direction direction) {
+    switch (direction) {
+        case engine::Direction::Up: return EnumInput::Up;
+        case engine::Direction::Down: return EnumInput::Down;
+        case engine::Direction::Left: return EnumInput::Left;
+        case engine::Direction::Right: return EnumInput::Right;
+    }
+    return EnumInput::None;
 }
 
 void TUVWorm::PlaySound(const std::string& name) {

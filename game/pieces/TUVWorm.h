@@ -18,6 +18,7 @@
 #include "game/pieces/TUVPieceOfWorm.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/Input.h"
 #include "platform/Routine.h"
 
 // The worm's segments, head first. The list can be handed to the rules as it
@@ -94,6 +95,12 @@ public:
     // Does nothing.
     void Stay();
 
+    // The keyboard: while set up and not locked, each of `keys` that went
+    // down in this frame, in order, is passed to Move as its direction.
+    void ReadKeys(std::span<const engine::DirectionKey> keys);
+    // The input of a direction.
+    static EnumInput InputOf(engine::Direction direction);
+
     // The eating step: only the head moves; OnEatApple adds the new segment.
     void EatAppleAndSpawnNewPiece(EnumInput input);
     // The pushing step: head into the rock's cell, OnMoveRock, then the body.
@@ -110,7 +117,8 @@ public:
     engine::Routine EnumFallOut();
 
 protected:
-    // The keyboard: A, S, D, W as Left, Down, Right, Up, in that order.
+    // The keyboard's letters: A, S, D, W as Left, Down, Right, Up, in that
+    // order (Input::DirectionLetters).
     void Update() override;
 
 private:

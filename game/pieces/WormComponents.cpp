@@ -39,11 +39,17 @@ void BindTUVPieceOfWormFields(TUVPieceOfWorm& piece, engine::FieldReader& reader
     reader.ReadEnum<EnumPieceOfWorm>("pieceOfWorm", piece.pieceOfWorm, kRoles);
 }
 
+void RegisterObjectComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<TUVObject>("TUVObject", &BindTUVObjectFields);
+    ComponentRegistry::Register<TUVApple>("TUVApple",
+                                          [](TUVApple& a, engine::FieldReader& r) { BindTUVObjectFields(a, r); });
+}
+
 void RegisterWormComponents() {
     using engine::ComponentRegistry;
     using engine::FieldReader;
-    ComponentRegistry::Register<TUVObject>("TUVObject", &BindTUVObjectFields);
-    ComponentRegistry::Register<TUVApple>("TUVApple", [](TUVApple& a, FieldReader& r) { BindTUVObjectFields(a, r); });
+    RegisterObjectComponents();
     ComponentRegistry::Register<TUVPieceOfWorm>("TUVPieceOfWorm", &BindTUVPieceOfWormFields);
     ComponentRegistry::Register<TUVWormHeadPiece>("TUVWormHeadPiece", [](TUVWormHeadPiece& h, FieldReader& r) {
         r.ReadObject("NormalMode", h.NormalMode);

@@ -21,6 +21,9 @@ class TUVObject;
 class TUVPieceOfWorm;
 
 void RegisterWormComponents();
+// "TUVObject" and "TUVApple" alone (the worm's and the pieces' registrations
+// both call it).
+void RegisterObjectComponents();
 
 // The field binders of the two piece bases, for subclasses registered
 // elsewhere (a rock is a TUVPieceOfWorm).

@@ -11,6 +11,7 @@
 #include "game/pieces/BoardText.h"
 #include "game/pieces/TUVWorm.h"
 #include "platform/FrameDriver.h"
+#include "platform/Input.h"
 #include "platform/Scene.h"
 
 namespace {
@@ -86,6 +87,35 @@ TEST(LevelFlow, ALossOpensTheSameLevelAgainAfterAPause) {
     EXPECT_NEAR(s.game.Now() - lostAt, s.flow->LosePause, 0.05);
     EXPECT_EQ(s.game.Controller()->CurrentLevel, 0);
     EXPECT_FALSE(s.game.Worm()->PieceOfWormList.empty());  // stored level 0 is playing
+}
+
+// The arrows move the worm as its letters do, read after them: with a letter
+// in the same frame, the letter's step locks the arrow out.
+TEST(ArrowKeys, MoveTheWormAfterItsOwnLetters) {
+    using engine::Key;
+    struct Case {
+        std::vector<Key> keys;
+        Coordinates head;
+    } cases[] = {
+        {{Key::Right}, {9, 20}},
+        {{Key::Up}, {8, 19}},
+        {{Key::Left, Key::D}, {9, 20}},  // D first; Left would run into the body anyway
+        {{Key::Up, Key::D}, {9, 20}},    // the letter's step locks Up out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(engine::Input::KeyName(c.keys.front()));
+        Session s;
+        s.game.Scene().SetInputHook([] { engine::Input::BeginFrame(); });
+        engine::Input::Reset();
+        ASSERT_TRUE(s.game.LoadBoard(Board({"......WWW", ".....EEEEEE"})));
+        ASSERT_TRUE(s.game.WaitForRest());
+        for (Key key : c.keys) engine::Input::PressKey(key);
+        s.game.Step();
+        for (Key key : c.keys) engine::Input::ReleaseKey(key);
+        ASSERT_TRUE(s.game.WaitForRest());
+        EXPECT_EQ(s.game.Worm()->PieceOfWormList.front()->Coordinates, c.head);
+    }
+    engine::Input::Reset();
 }
 
 }  // namespace
