@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/level/LevelPack.h"
+#include "game/core/TUVGameController.h"
 #include "game/pieces/TUVWorm.h"
 #include "platform/FrameDriver.h"
 #include "platform/Log.h"
@@ -247,6 +249,31 @@ using ToolRun = testing_support::CommandRun;
 
 ToolRun Tool(const std::string& arguments) {
     return testing_support::RunCommand(std::string(WRIGGLE_LEVEL_TOOL) + " " + arguments);
+}
+
+// The store lists each level's cells column by column (x, then y): the
+// controller's corner rule reads the records in that order, so the order is
+// part of how a level is framed.
+TEST(LevelFiles, CompileWritesCellsColumnByColumnTheOrderTheCameraFramesBy) {
+    PackFile file;
+    file.index = 0;
+    file.board = Parse("\n" + std::string(19, '\n') + "...A\n...W\n..E\n");  // (3, 20), (3, 21), (2, 22)
+    const level_pack::CompiledPack pack = level_pack::CompilePack({file}, {"R"});
+    ASSERT_EQ(pack.store.MapMatrixInfoList.size(), 1u);
+    std::vector<TUVObjectMapInfo> records = pack.store.MapMatrixInfoList[0].ObjectInfoList;
+    std::vector<Coordinates> cells;
+    for (const TUVObjectMapInfo& record : records) cells.emplace_back(record.x, record.y);
+    EXPECT_EQ(cells, (std::vector<Coordinates>{{2, 22}, {3, 20}, {3, 21}}));
+
+    Coordinates min, max;
+    TUVGameController::LevelCorners(records, min, max);
+    EXPECT_EQ(min, (Coordinates{2, 20}));
+    EXPECT_EQ(max, (Coordinates{3, 21}));
+    // Row by row, the same cells frame differently.
+    std::swap(records[0], records[2]);  // (3, 21), (3, 20), (2, 22)
+    std::swap(records[0], records[1]);  // (3, 20), (3, 21), (2, 22)
+    TUVGameController::LevelCorners(records, min, max);
+    EXPECT_EQ(max, (Coordinates{3, 22}));
 }
 
 TEST(LevelTool, CompileBuildsTheStoreOnlyFromSoundLevels) {
