@@ -12,8 +12,8 @@ const char* GameUsage() {
            "  --level N          the level to open (0, 1, 2, ...; default 0)\n"
            "  --windowed WxH     the window's size, as 540x960 (in screenshot mode, the picture's; default 1080x1920)\n"
            "  --mute             no sound\n"
-           "  --verbose          show the game's log on the console too (it is always written to the data\n"
-           "                     folder's log file)\n"
+           "  --verbose          show the game's information lines on the console too (a game in a window\n"
+           "                     always writes them to wriggle.log in the data folder)\n"
            "  --screenshot FILE  draw without a window and write the frame seen --after SECONDS of game time\n"
            "  --moves MOVES      in screenshot mode, the moves to play first (letters U, D, L, R)\n"
            "keys: A, S, D, W or the arrow keys move the worm; F11 toggles full screen\n";
