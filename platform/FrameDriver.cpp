@@ -45,6 +45,23 @@ double RealTimeDriver::Tick(double measuredDelta) {
     return d;
 }
 
+double RealTimeDriver::Tick(double measuredDelta, double slept) {
+    double d = measuredDelta;
+    if (!(d >= 0.0)) d = 0.0;
+    d = std::min(d, _maxDelta + std::max(0.0, slept));
+    _scene.Frame(d);
+    return d;
+}
+
+double RealTimeDriver::TickAfterSleep(double slept) {
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    const double measured = _lastNanos < 0 ? 1.0 / 60.0 : double(now - _lastNanos) * 1e-9;
+    _lastNanos = now;
+    return Tick(measured, slept);
+}
+
 double RealTimeDriver::Tick() {
     const std::int64_t now =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())

@@ -52,8 +52,12 @@ public:
     // Returns the duration used.
     double Tick(double measuredDelta);
     // Runs one frame measured from the steady clock since the previous call
-    // (the first call counts as one 1/60 s frame).
+    // (the first call counts as one 1/60 s frame). `slept` is how long the
+    // loop chose to wait for events since then: that much more than maxDelta
+    // is real time the game is owed, not a stall.
+    double Tick(double measuredDelta, double slept);
     double Tick();
+    double TickAfterSleep(double slept);
 
 private:
     Scene& _scene;

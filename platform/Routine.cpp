@@ -170,6 +170,16 @@ void RoutineScheduler::ResumeDue() {
     if (_deadCount > 0 && _runningDepth == 0) Compact();
 }
 
+std::int64_t RoutineScheduler::MicrosToNextDue(std::int64_t now) const {
+    std::int64_t best = -1;
+    for (const auto& task : _tasks) {
+        if (task->dead || !task->waiting) continue;
+        const std::int64_t wait = std::max<std::int64_t>(0, task->dueMicros - now);
+        if (best < 0 || wait < best) best = wait;
+    }
+    return best;
+}
+
 void RoutineScheduler::Compact() {
     std::erase_if(_tasks, [](const std::unique_ptr<RoutineTask>& t) { return t->dead; });
     _deadCount = 0;

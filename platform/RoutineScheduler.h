@@ -41,6 +41,9 @@ public:
     void StopAll(Component& owner);
     bool IsPending(const Component& owner, RoutineHandle handle) const;
     std::size_t PendingCount() const;
+    // Game microseconds from `now` until the earliest waiting routine is due
+    // (0 when one waits for the next frame or is due already); -1 when none waits.
+    std::int64_t MicrosToNextDue(std::int64_t now) const;
     bool Running() const { return _runningDepth > 0; }
 
     // The routines phase of a frame.

@@ -572,6 +572,16 @@ void Scene::Frame(double unscaledDelta) {
 
 std::size_t Scene::PendingRoutineCount() const { return _routines->PendingCount(); }
 
+double Scene::SecondsToNextDue(double none) const {
+    if (_tweens->ActiveCount() > 0) return 0.0;
+    const std::int64_t micros = _routines->MicrosToNextDue(_time.NowMicros());
+    if (micros < 0) return none;
+    if (micros == 0) return 0.0;
+    const double scale = _time.TimeScale();
+    if (!(scale > 0.0)) return none;
+    return std::min(none, double(micros) * 1e-6 / scale);
+}
+
 namespace {
 template <class F>
 void Deliver(Scene& scene, const std::vector<Component*>& list, int& depth, F&& call) {

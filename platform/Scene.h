@@ -106,6 +106,11 @@ public:
 
     // Routines pending in the whole scene.
     std::size_t PendingRoutineCount() const;
+    // Real seconds until the next frame has timed work to do: 0 while a tween
+    // runs or a routine waits for the next frame (or is due), the time to the
+    // earliest timed wait otherwise (through the time scale), or `none` when
+    // nothing is timed (a time scale of 0 holds every timed wait).
+    double SecondsToNextDue(double none) const;
 
     // Application notifications, delivered to every active and enabled
     // component in the order they were added. Pause and quit then save the

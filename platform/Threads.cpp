@@ -6,12 +6,23 @@ namespace engine {
 namespace {
 std::mutex g_mainMutex;
 std::deque<std::function<void()>> g_mainQueue;
+std::function<void()> g_wake;
 }  // namespace
 
 void MainThreadQueue::Post(std::function<void()> action) {
     if (!action) return;
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(g_mainMutex);
+        g_mainQueue.push_back(std::move(action));
+        wake = g_wake;
+    }
+    if (wake) wake();
+}
+
+void MainThreadQueue::SetWake(std::function<void()> wake) {
     std::lock_guard lock(g_mainMutex);
-    g_mainQueue.push_back(std::move(action));
+    g_wake = std::move(wake);
 }
 
 int MainThreadQueue::RunPending() {

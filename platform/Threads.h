@@ -18,6 +18,9 @@ public:
     // Returns how many ran.
     static int RunPending();
     static size_t Pending();
+    // Called (on the posting thread) after each Post: a loop that sleeps
+    // until something happens sets it to wake itself. Empty: nothing.
+    static void SetWake(std::function<void()> wake);
 };
 
 class ThreadPool {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "platform/Log.h"
 
@@ -33,33 +35,72 @@ const SDL_BlendMode kPremultipliedOver =
     SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 
-SDL_Rect Enclosing(const SDL_FRect& r) {
-    const int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
-    const int x1 = int(std::ceil(r.x + r.w)), y1 = int(std::ceil(r.y + r.h));
+SDL_Rect ToSdl(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
+
+bool Empty(const PixelRect& r) { return r.width <= 0 || r.height <= 0; }
+
+PixelRect Enclosing(const SDL_FRect& r, int margin = 0) {
+    const int x0 = int(std::floor(std::max(r.x, -1.0e8f))) - margin;
+    const int y0 = int(std::floor(std::max(r.y, -1.0e8f))) - margin;
+    const int x1 = int(std::ceil(std::min(r.x + r.w, 1.0e8f))) + margin;
+    const int y1 = int(std::ceil(std::min(r.y + r.h, 1.0e8f))) + margin;
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-    if (a.w <= 0 || a.h <= 0) return b;
-    if (b.w <= 0 || b.h <= 0) return a;
-    SDL_Rect out;
-    SDL_UnionRect(&a, &b, &out);
-    return out;
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+    if (Empty(a)) return b;
+    if (Empty(b)) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
-SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect out{0, 0, 0, 0};
-    if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
-    return out;
+PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+bool Overlap(const PixelRect& a, const PixelRect& b) { return !Empty(Intersection(a, b)); }
 
-void ClearRect(SDL_Renderer* renderer, const SDL_Rect& r) {
+void ClearRect(SDL_Renderer* renderer, const PixelRect& r) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer, &r);
+    const SDL_Rect s = ToSdl(r);
+    SDL_RenderFillRect(renderer, &s);
 }
+
+// Keys of what decides a unit's pixels.
+struct Hasher {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull;
+    void Mix(std::uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+    }
+    void Float(float f) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        Mix(bits);
+    }
+    void Text(const std::string& s) {
+        std::uint64_t x = 0xcbf29ce484222325ull;
+        for (unsigned char c : s) x = (x ^ c) * 0x100000001b3ull;
+        Mix(x ^ s.size());
+    }
+    void Tint(const Color& c) {
+        Float(c.r);
+        Float(c.g);
+        Float(c.b);
+        Float(c.a);
+    }
+};
+
+// Pixels around a unit's bounds that count as its own: the rotating and
+// blending paths of the renderers may touch a pixel past the exact edge.
+constexpr int kMargin = 2;
+constexpr std::size_t kMaxDamageRects = 8;
 
 }  // namespace
 
@@ -69,13 +110,25 @@ struct FrameRenderer::Placement {
     double angle = 0;  // clockwise on screen
     int flip = SDL_FLIP_NONE;
     bool visible = false;
+    bool snapped = false;  // whole pixels, upright (a plain copy)
 };
 
-FrameRenderer::FrameRenderer(SDL_Renderer* renderer, bool present)
-    : _renderer(renderer), _present(present), _images(renderer), _text(renderer) {}
+struct FrameRenderer::Unit {
+    std::size_t first = 0, last = 0;  // sprites [first, last), or the canvas item `first`
+    bool canvas = false;
+    PixelRect bounds;
+    std::uint64_t key = 0;
+    bool moving = false;
+};
+
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, FrameSettings settings)
+    : _renderer(renderer),
+      _settings(std::move(settings)),
+      _images(renderer, _settings.rasterCache),
+      _text(renderer) {}
 
 FrameRenderer::~FrameRenderer() {
-    for (SDL_Texture* t : {_layer, _maskLayer, _scratch})
+    for (SDL_Texture* t : {_layer, _maskLayer, _scratch, _still})
         if (t) SDL_DestroyTexture(t);
 }
 
@@ -84,13 +137,14 @@ void FrameRenderer::UseTarget(SDL_Texture* target, const PixelRect* clip) {
     if (target) {
         SDL_RenderSetViewport(_renderer, nullptr);
     } else {
-        const SDL_Rect v{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
+        const SDL_Rect v = ToSdl(_viewport);
         SDL_RenderSetViewport(_renderer, &v);
     }
-    const SDL_Rect all{0, 0, _viewport.width, _viewport.height};
-    const SDL_Rect c = clip ? SDL_Rect{clip->x, clip->y, clip->width, clip->height} : all;
+    const SDL_Rect c = clip ? ToSdl(*clip) : SDL_Rect{0, 0, _viewport.width, _viewport.height};
     SDL_RenderSetClipRect(_renderer, &c);
 }
+
+void FrameRenderer::UseMain() { UseTarget(_mainTarget, &_mainClip); }
 
 bool FrameRenderer::EnsureLayers() {
     const PixelSize size{_viewport.width, _viewport.height};
@@ -116,6 +170,23 @@ bool FrameRenderer::EnsureLayers() {
     return true;
 }
 
+bool FrameRenderer::EnsureStill() {
+    if (!_settings.stillLayer || _stillFailed) return false;
+    const PixelSize size{_viewport.width, _viewport.height};
+    if (_still && _stillSize == size) return true;
+    if (_still) SDL_DestroyTexture(std::exchange(_still, nullptr));
+    _stillValid = false;
+    _still = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.width, size.height);
+    if (!_still) {
+        Log::Warning(std::string("Renderer: no still layer (") + SDL_GetError() + "); frames are drawn whole");
+        _stillFailed = true;
+        return false;
+    }
+    SDL_SetTextureBlendMode(_still, SDL_BLENDMODE_NONE);
+    _stillSize = size;
+    return true;
+}
+
 bool FrameRenderer::Place(const std::string& image, Vector3 position, float rotation, Vector2 scale,
                           Placement& out) {
     const PixelSize view{_viewport.width, _viewport.height};
@@ -123,48 +194,124 @@ bool FrameRenderer::Place(const std::string& image, Vector3 position, float rota
     const float ppu = PixelsPerUnit(_camera, view);
     const float w = natural.x / SpritePixelsPerUnit * std::fabs(scale.x) * ppu;
     const float h = natural.y / SpritePixelsPerUnit * std::fabs(scale.y) * ppu;
-    if (!(w > 0.01f && h > 0.01f) || !std::isfinite(w) || !std::isfinite(h)) return false;
+    if (!(w > 0.01f && h > 0.01f) || !std::isfinite(w) || !std::isfinite(h) || w > 1.0e7f || h > 1.0e7f) return false;
     const Vector2 c = WorldToTarget(_camera, position, view);
-    if (!std::isfinite(c.x) || !std::isfinite(c.y)) return false;
-    out.dst = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-    // An upright sprite (or a square one turned by a quarter) gets whole-pixel
-    // edges, each rounded on its own: the renderers cut fractions off position
-    // and size separately, which leaves one-pixel seams between tiles and
-    // worm segments that should join.
+    if (!std::isfinite(c.x) || !std::isfinite(c.y) || std::fabs(c.x) > 1.0e7f || std::fabs(c.y) > 1.0e7f) return false;
+    // Whole pixels, of one size wherever the sprite stands: drawn 1:1 from a
+    // raster of that size, and tiles and worm segments that should join do.
+    const PixelRect snapped = SnapRect(c, w, h);
+    const float sw = float(snapped.width), sh = float(snapped.height);
     const bool upright = std::fabs(std::remainder(rotation, 180.0f)) < 0.01f;
-    const bool quarter = std::fabs(std::remainder(rotation, 90.0f)) < 0.01f && std::fabs(w - h) < 0.01f;
+    const bool quarter = std::fabs(std::remainder(rotation, 90.0f)) < 0.01f && snapped.width == snapped.height;
     if (upright || quarter) {
-        const float x0 = std::round(out.dst.x), y0 = std::round(out.dst.y);
-        out.dst = {x0, y0, std::round(c.x + w * 0.5f) - x0, std::round(c.y + h * 0.5f) - y0};
-        if (out.dst.w < 1.0f || out.dst.h < 1.0f) out.dst = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+        out.dst = {float(snapped.x), float(snapped.y), sw, sh};
+        out.snapped = upright;
+    } else {
+        out.dst = {c.x - sw * 0.5f, c.y - sh * 0.5f, sw, sh};
+        out.snapped = false;
     }
     out.angle = -double(rotation);  // the world turns counter-clockwise, SDL clockwise
     const double rad = double(rotation) * double(math::Deg2Rad);
     const float cs = float(std::fabs(std::cos(rad))), sn = float(std::fabs(std::sin(rad)));
-    const float hw = 0.5f * (w * cs + h * sn), hh = 0.5f * (w * sn + h * cs);
-    out.bounds = {c.x - hw, c.y - hh, 2 * hw, 2 * hh};
+    const float hw = 0.5f * (sw * cs + sh * sn), hh = 0.5f * (sw * sn + sh * cs);
+    const float cx = out.dst.x + sw * 0.5f, cy = out.dst.y + sh * 0.5f;
+    out.bounds = {cx - hw, cy - hh, 2 * hw, 2 * hh};
     out.flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
     out.visible = out.bounds.x < float(view.width) && out.bounds.y < float(view.height) &&
                   out.bounds.x + out.bounds.w > 0 && out.bounds.y + out.bounds.h > 0;
     return true;
 }
 
+
+void FrameRenderer::CollectUnits(const DrawList& list) {
+    _units.clear();
+    const PixelRect all{0, 0, _viewport.width, _viewport.height};
+    if (_camera.present) {
+        const std::size_t n = list.sprites.size();
+        for (std::size_t i = 0; i < n;) {
+            const SpriteItem& s = list.sprites[i];
+            std::size_t j = i + 1;
+            if (s.maskInteraction != MaskInteraction::None)
+                while (j < n && list.sprites[j].maskInteraction == s.maskInteraction && list.sprites[j].masks == s.masks)
+                    ++j;
+            Unit unit;
+            unit.first = i;
+            unit.last = j;
+            Hasher key;
+            PixelRect bounds;
+            for (std::size_t k = i; k < j; ++k) {
+                const SpriteItem& sprite = list.sprites[k];
+                Placement p;
+                if (!Place(sprite.image, sprite.position, sprite.rotation, sprite.scale, p) || !p.visible) continue;
+                bounds = Union(bounds, Enclosing(p.bounds, kMargin));
+                key.Text(sprite.image);
+                for (float f : {p.dst.x, p.dst.y, p.dst.w, p.dst.h, float(p.angle)}) key.Float(f);
+                key.Mix(std::uint64_t(p.flip) ^ (sprite.flipX ? 4u : 0u) ^ (sprite.flipY ? 8u : 0u));
+                key.Tint(sprite.tint);
+            }
+            if (s.maskInteraction != MaskInteraction::None) {
+                key.Mix(s.maskInteraction == MaskInteraction::VisibleInsideMask ? 0x11 : 0x22);
+                for (std::uint32_t m : s.masks) {
+                    if (m >= list.masks.size()) continue;
+                    const MaskItem& mask = list.masks[m];
+                    Placement p;
+                    if (!Place(mask.image, mask.position, mask.rotation, mask.scale, p) || !p.visible) continue;
+                    key.Text(mask.image);
+                    for (float f : {p.dst.x, p.dst.y, p.dst.w, p.dst.h, float(p.angle)}) key.Float(f);
+                    key.Mix(std::uint64_t(p.flip));
+                }
+            }
+            unit.bounds = Intersection(bounds, all);
+            unit.key = key.h;
+            if (!Empty(unit.bounds)) _units.push_back(unit);
+            i = j;
+        }
+    }
+    for (std::size_t i = 0; i < list.canvas.size(); ++i) {
+        const CanvasItem& item = list.canvas[i];
+        const float k = CanvasScale({_viewport.width, _viewport.height});
+        // Text may spill out of its box: it counts as the whole width of the view.
+        SDL_FRect r{item.position.x * k, item.position.y * k, item.size.x * k, item.size.y * k};
+        if (!item.text.empty()) {
+            const float size = item.fontSize > 0 ? item.fontSize : (item.size.y > 0 ? item.size.y * 0.6f : 40.0f);
+            r = {0.0f, r.y - size * k, float(_viewport.width), std::max(r.h, 0.0f) + 2.0f * size * k};
+        }
+        Unit unit;
+        unit.first = i;
+        unit.canvas = true;
+        unit.bounds = Intersection(Enclosing(r, kMargin), all);
+        Hasher key;
+        key.Mix(0xca);
+        key.Text(item.image);
+        key.Text(item.text);
+        for (float f : {item.position.x, item.position.y, item.size.x, item.size.y, item.fontSize}) key.Float(f);
+        key.Tint(item.tint);
+        unit.key = key.h;
+        if (!Empty(unit.bounds)) _units.push_back(unit);
+    }
+}
+
 void FrameRenderer::DrawSprite(const SpriteItem& sprite) {
     Placement p;
     if (!Place(sprite.image, sprite.position, sprite.rotation, sprite.scale, p) || !p.visible) return;
-    const ImageCache::Picture picture = _images.Get(sprite.image, p.dst.w, p.dst.h);
+    const int cap = std::max({_viewport.width, _viewport.height, 256});
+    const ImageCache::Picture picture = _images.Get(sprite.image, int(p.dst.w), int(p.dst.h), cap);
     if (!picture.texture) return;
     Tint(picture.texture, sprite.tint, picture.missing);
     const int flip = p.flip ^ (sprite.flipX ? SDL_FLIP_HORIZONTAL : 0) ^ (sprite.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(_renderer, picture.texture, nullptr, &p.dst, p.angle, nullptr, SDL_RendererFlip(flip));
+    if (p.snapped && flip == SDL_FLIP_NONE) {
+        const SDL_Rect dst{int(p.dst.x), int(p.dst.y), int(p.dst.w), int(p.dst.h)};
+        SDL_RenderCopy(_renderer, picture.texture, nullptr, &dst);
+    } else {
+        SDL_RenderCopyExF(_renderer, picture.texture, nullptr, &p.dst, p.angle, nullptr, SDL_RendererFlip(flip));
+    }
 }
 
 void FrameRenderer::DrawMaskedRun(const DrawList& list, std::size_t first, std::size_t last) {
     const SpriteItem& head = list.sprites[first];
     const bool inside = head.maskInteraction == MaskInteraction::VisibleInsideMask;
-    const SDL_Rect all{0, 0, _viewport.width, _viewport.height};
 
-    SDL_Rect spriteBounds{0, 0, 0, 0}, maskBounds{0, 0, 0, 0};
+    PixelRect spriteBounds, maskBounds;
     for (std::size_t i = first; i < last; ++i) {
         const SpriteItem& s = list.sprites[i];
         Placement p;
@@ -178,7 +325,7 @@ void FrameRenderer::DrawMaskedRun(const DrawList& list, std::size_t first, std::
         if (Place(mask.image, mask.position, mask.rotation, mask.scale, p) && p.visible)
             maskBounds = Union(maskBounds, Enclosing(p.bounds));
     }
-    SDL_Rect region = Intersection(spriteBounds, all);
+    PixelRect region = Intersection(spriteBounds, _mainClip);
     if (inside) region = Intersection(region, maskBounds);
     if (Empty(region)) return;  // nothing shows
     if (!inside && Empty(Intersection(region, maskBounds))) {
@@ -189,49 +336,51 @@ void FrameRenderer::DrawMaskedRun(const DrawList& list, std::size_t first, std::
         for (std::size_t i = first; i < last; ++i) DrawSprite(list.sprites[i]);
         return;
     }
-    const PixelRect clip{region.x, region.y, region.w, region.h};
+    const SDL_Rect sdlRegion = ToSdl(region);
 
-    UseTarget(_layer, &clip);
+    UseTarget(_layer, &region);
     ClearRect(_renderer, region);
     for (std::size_t i = first; i < last; ++i) DrawSprite(list.sprites[i]);
 
-    UseTarget(_maskLayer, &clip);
+    UseTarget(_maskLayer, &region);
     ClearRect(_renderer, region);
     SDL_SetTextureBlendMode(_maskLayer, SDL_BLENDMODE_BLEND);
+    const int cap = std::max({_viewport.width, _viewport.height, 256});
     for (std::uint32_t m : head.masks) {
         if (m >= list.masks.size()) continue;
         const MaskItem& mask = list.masks[m];
         Placement p;
         if (!Place(mask.image, mask.position, mask.rotation, mask.scale, p) || !p.visible) continue;
-        const ImageCache::Picture picture = _images.Get(mask.image, p.dst.w, p.dst.h);
+        const ImageCache::Picture picture = _images.Get(mask.image, int(p.dst.w), int(p.dst.h), cap);
         if (!picture.texture) continue;
         Tint(picture.texture, Color::White(), true);
         SDL_RenderCopyExF(_renderer, picture.texture, nullptr, &p.dst, p.angle, nullptr, SDL_RendererFlip(p.flip));
     }
 
     if (_gpuMasks) {
-        UseTarget(_layer, &clip);
+        UseTarget(_layer, &region);
         SDL_SetTextureBlendMode(_maskLayer, inside ? kKeepInside : kKeepOutside);
-        SDL_RenderCopy(_renderer, _maskLayer, &region, &region);
-        UseTarget(nullptr, nullptr);
+        SDL_RenderCopy(_renderer, _maskLayer, &sdlRegion, &sdlRegion);
+        UseMain();
         SDL_SetTextureBlendMode(_layer, kPremultipliedOver);
         SDL_SetTextureColorMod(_layer, 255, 255, 255);
         SDL_SetTextureAlphaMod(_layer, 255);
-        SDL_RenderCopy(_renderer, _layer, &region, &region);
+        SDL_RenderCopy(_renderer, _layer, &sdlRegion, &sdlRegion);
         return;
     }
 
     // On the CPU: alpha times the mask's coverage, the colour back to straight alpha.
-    const std::size_t count = std::size_t(region.w) * std::size_t(region.h);
+    const std::size_t count = std::size_t(region.width) * std::size_t(region.height);
     _pixels.resize(count);
     _maskPixels.resize(count);
-    const int pitch = region.w * 4;
+    const int pitch = region.width * 4;
     UseTarget(_layer, nullptr);
-    const bool readLayer = SDL_RenderReadPixels(_renderer, &region, SDL_PIXELFORMAT_ARGB8888, _pixels.data(), pitch) == 0;
+    const bool readLayer =
+        SDL_RenderReadPixels(_renderer, &sdlRegion, SDL_PIXELFORMAT_ARGB8888, _pixels.data(), pitch) == 0;
     UseTarget(_maskLayer, nullptr);
     const bool readMask =
-        SDL_RenderReadPixels(_renderer, &region, SDL_PIXELFORMAT_ARGB8888, _maskPixels.data(), pitch) == 0;
-    UseTarget(nullptr, nullptr);
+        SDL_RenderReadPixels(_renderer, &sdlRegion, SDL_PIXELFORMAT_ARGB8888, _maskPixels.data(), pitch) == 0;
+    UseMain();
     if (!readLayer || !readMask) return;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t p = _pixels[i];
@@ -247,19 +396,22 @@ void FrameRenderer::DrawMaskedRun(const DrawList& list, std::size_t first, std::
         _pixels[i] = (a << 24) | (straight((p >> 16) & 255) << 16) | (straight((p >> 8) & 255) << 8) |
                      straight(p & 255);
     }
-    const SDL_Rect src{0, 0, region.w, region.h};
+    const SDL_Rect src{0, 0, region.width, region.height};
     SDL_UpdateTexture(_scratch, &src, _pixels.data(), pitch);
-    SDL_RenderCopy(_renderer, _scratch, &src, &region);
+    SDL_RenderCopy(_renderer, _scratch, &src, &sdlRegion);
 }
 
 void FrameRenderer::DrawCanvas(const CanvasItem& item) {
     const float k = CanvasScale({_viewport.width, _viewport.height});
     const SDL_FRect r{item.position.x * k, item.position.y * k, item.size.x * k, item.size.y * k};
     if (!item.image.empty()) {
-        const ImageCache::Picture picture = _images.Get(item.image, r.w, r.h);
+        const PixelRect snapped = SnapRect({r.x + r.w * 0.5f, r.y + r.h * 0.5f}, r.w, r.h);
+        const int cap = std::max({_viewport.width, _viewport.height, 256});
+        const ImageCache::Picture picture = _images.Get(item.image, snapped.width, snapped.height, cap);
         if (!picture.texture) return;
         Tint(picture.texture, item.tint, picture.missing);
-        SDL_RenderCopyF(_renderer, picture.texture, nullptr, &r);
+        const SDL_Rect dst = ToSdl(snapped);
+        SDL_RenderCopy(_renderer, picture.texture, nullptr, &dst);
     } else if (!item.text.empty()) {
         const float size = item.fontSize > 0 ? item.fontSize : (item.size.y > 0 ? item.size.y * 0.6f : 40.0f);
         const TextCache::Line line = _text.Get(item.text, int(std::lround(size * k)));
@@ -268,9 +420,14 @@ void FrameRenderer::DrawCanvas(const CanvasItem& item) {
         const float w = float(line.width) * fit, h = float(line.height) * fit;
         const float x = r.w > 0 ? r.x + (r.w - w) * 0.5f : r.x;
         const float y = r.h > 0 ? r.y + (r.h - h) * 0.5f : r.y;
-        const SDL_FRect dst{x, y, w, h};
         Tint(line.texture, item.tint, false);
-        SDL_RenderCopyF(_renderer, line.texture, nullptr, &dst);
+        if (fit >= 1.0f) {
+            const SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), line.width, line.height};
+            SDL_RenderCopy(_renderer, line.texture, nullptr, &dst);
+        } else {
+            const SDL_FRect dst{x, y, w, h};
+            SDL_RenderCopyF(_renderer, line.texture, nullptr, &dst);
+        }
     } else if (r.w > 0 && r.h > 0) {
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, Channel(item.tint.r), Channel(item.tint.g), Channel(item.tint.b),
@@ -279,47 +436,195 @@ void FrameRenderer::DrawCanvas(const CanvasItem& item) {
     }
 }
 
+void FrameRenderer::DrawUnit(const DrawList& list, const Unit& unit) {
+    if (unit.canvas) {
+        DrawCanvas(list.canvas[unit.first]);
+    } else if (list.sprites[unit.first].maskInteraction == MaskInteraction::None) {
+        DrawSprite(list.sprites[unit.first]);
+    } else {
+        DrawMaskedRun(list, unit.first, unit.last);
+    }
+}
+
+void FrameRenderer::FillBackground(const DrawList& list, const PixelRect& area, bool covered) {
+    if (covered) return;
+    const Color bg = list.camera.present ? list.camera.background : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    const SDL_Rect r = ToSdl(area);
+    SDL_RenderFillRect(_renderer, &r);
+}
+
+void FrameRenderer::AddDamage(PixelRect r) {
+    r = Intersection(r, {0, 0, _viewport.width, _viewport.height});
+    if (Empty(r)) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < _damage.size(); ++i)
+            if (Overlap(_damage[i], r)) {
+                r = Union(r, _damage[i]);
+                _damage.erase(_damage.begin() + std::ptrdiff_t(i));
+                merged = true;
+                break;
+            }
+    }
+    _damage.push_back(r);
+    if (_damage.size() > kMaxDamageRects) {
+        PixelRect all;
+        for (const PixelRect& d : _damage) all = Union(all, d);
+        _damage.assign(1, all);
+    }
+}
+
 void FrameRenderer::Draw(const DrawList& list) {
+    _report = {};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
-    _viewport = Letterbox({w, h});
+    _output = {w, h};
+    _viewport = Letterbox(_output);
     _camera = list.camera;
 
-    SDL_SetRenderTarget(_renderer, nullptr);
-    SDL_RenderSetViewport(_renderer, nullptr);
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
+    Hasher frame;
+    for (int v : {w, h, _viewport.x, _viewport.y, _viewport.width, _viewport.height}) frame.Mix(std::uint64_t(v));
+    frame.Mix(list.camera.present ? 1 : 0);
+    frame.Tint(list.camera.background);
+    const std::uint64_t frameKey = frame.h;
 
-    if (_viewport.width > 0 && _viewport.height > 0) {
-        UseTarget(nullptr, nullptr);
-        if (_camera.present) {
-            const Color& bg = _camera.background;
-            SDL_SetRenderDrawColor(_renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-            const SDL_Rect all{0, 0, _viewport.width, _viewport.height};
-            SDL_RenderFillRect(_renderer, &all);
-            const std::size_t n = list.sprites.size();
-            for (std::size_t i = 0; i < n;) {
-                const SpriteItem& s = list.sprites[i];
-                if (s.maskInteraction == MaskInteraction::None) {
-                    DrawSprite(s);
-                    ++i;
-                    continue;
-                }
-                std::size_t j = i + 1;
-                while (j < n && list.sprites[j].maskInteraction == s.maskInteraction &&
-                       list.sprites[j].masks == s.masks)
-                    ++j;
-                DrawMaskedRun(list, i, j);
-                i = j;
-            }
+    CollectUnits(list);
+    _report.units = _units.size();
+    const PixelRect all{0, 0, _viewport.width, _viewport.height};
+    const bool whole = _invalid || frameKey != _shownFrameKey || !_settings.keepsPixels;
+    _damage.clear();
+
+    // What changed since the frame the target shows.
+    std::unordered_map<std::uint64_t, int> shown;
+    shown.reserve(_shown.size() * 2);
+    for (const Unit& u : _shown) ++shown[u.key];
+    std::vector<bool> changed(_units.size(), false);
+    for (std::size_t i = 0; i < _units.size(); ++i) {
+        auto it = shown.find(_units[i].key);
+        if (it != shown.end() && it->second > 0) {
+            --it->second;
+        } else {
+            changed[i] = true;
+            if (!whole) AddDamage(_units[i].bounds);
         }
-        for (const CanvasItem& item : list.canvas) DrawCanvas(item);
     }
+    if (!whole)
+        for (const Unit& u : _shown)
+            if (auto it = shown.find(u.key); it != shown.end() && it->second > 0) {
+                --it->second;
+                AddDamage(u.bounds);
+            }
+    if (whole && !Empty(all)) _damage.assign(1, all);
+
+    if (_damage.empty()) {
+        _shown.swap(_units);
+        return;  // nothing changed: nothing drawn, nothing presented
+    }
+    _report.drawn = true;
+    _report.whole = whole;
+    for (const PixelRect& d : _damage) _report.damagedPixels += std::int64_t(d.width) * d.height;
+
+    // Moving units: the changed ones and, back to front, whatever overlaps one.
+    // The canvas is drawn over the world in every damaged rectangle.
+    std::vector<PixelRect> moving;
+    PixelRect movingHull;
+    for (std::size_t i = 0; i < _units.size(); ++i) {
+        Unit& u = _units[i];
+        if (u.canvas) continue;
+        u.moving = changed[i];
+        if (!u.moving && Overlap(u.bounds, movingHull))
+            for (const PixelRect& m : moving)
+                if (Overlap(u.bounds, m)) {
+                    u.moving = true;
+                    break;
+                }
+        if (u.moving) {
+            moving.push_back(u.bounds);
+            movingHull = Union(movingHull, u.bounds);
+            ++_report.movingUnits;
+        }
+    }
+
+    // An opaque picture first in line that covers the view needs no fill under it.
+    bool covered = false;
+    if (!_units.empty() && !_units.front().canvas && _units.front().last == _units.front().first + 1 &&
+        list.sprites[_units.front().first].maskInteraction == MaskInteraction::None) {
+        const SpriteItem& s = list.sprites[_units.front().first];
+        Placement p;
+        if (s.tint.a >= 1.0f && Place(s.image, s.position, s.rotation, s.scale, p) && p.snapped && p.dst.x <= 0 &&
+            p.dst.y <= 0 && p.dst.x + p.dst.w >= float(all.width) && p.dst.y + p.dst.h >= float(all.height)) {
+            const int cap = std::max({_viewport.width, _viewport.height, 256});
+            covered = _images.Get(s.image, int(p.dst.w), int(p.dst.h), cap).opaque;
+        }
+    }
+    const bool firstIsStill = !_units.empty() && !_units.front().canvas && !_units.front().moving;
+
+    SDL_SetRenderTarget(_renderer, nullptr);
+    if (whole && _viewport != PixelRect{0, 0, w, h}) {
+        // The letterbox bars.
+        SDL_RenderSetViewport(_renderer, nullptr);
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+    }
+
+    const bool still = !Empty(all) && EnsureStill();
+    if (still) {
+        Hasher stillKey;
+        stillKey.Mix(frameKey);
+        for (const Unit& u : _units)
+            if (!u.canvas && !u.moving) stillKey.Mix(u.key);
+        if (!_stillValid || stillKey.h != _stillKey) {
+            _mainTarget = _still;
+            _mainClip = all;
+            UseMain();
+            FillBackground(list, all, covered && firstIsStill);
+            for (const Unit& u : _units)
+                if (!u.canvas && !u.moving) DrawUnit(list, u);
+            _stillKey = stillKey.h;
+            _stillValid = true;
+            _report.stillRebuilt = true;
+        }
+    }
+
+    for (const PixelRect& d : _damage) {
+        _mainTarget = nullptr;
+        _mainClip = d;
+        UseMain();
+        if (still) {
+            const SDL_Rect r = ToSdl(d);
+            SDL_RenderCopy(_renderer, _still, &r, &r);
+        } else {
+            FillBackground(list, d, covered);
+        }
+        for (const Unit& u : _units)
+            if (!u.canvas && (u.moving || !still) && Overlap(u.bounds, d)) DrawUnit(list, u);
+        for (const Unit& u : _units)
+            if (u.canvas && Overlap(u.bounds, d)) DrawUnit(list, u);
+    }
+    _mainTarget = nullptr;
+    _mainClip = all;
+
     _images.EndFrame();
     _text.EndFrame();
-    if (_present) SDL_RenderPresent(_renderer);
+    if (_settings.surfaceWindow) {
+        SDL_RenderFlush(_renderer);
+        if (whole) {
+            SDL_UpdateWindowSurface(_settings.surfaceWindow);
+        } else {
+            std::vector<SDL_Rect> rects;
+            for (const PixelRect& d : _damage) rects.push_back({d.x + _viewport.x, d.y + _viewport.y, d.width, d.height});
+            SDL_UpdateWindowSurfaceRects(_settings.surfaceWindow, rects.data(), int(rects.size()));
+        }
+    } else if (_settings.present) {
+        SDL_RenderPresent(_renderer);
+    }
+    _invalid = false;
+    _shownFrameKey = frameKey;
+    _shown.swap(_units);
 }
 
 }  // namespace engine::sdl

@@ -5,31 +5,63 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/sdl/ScreenSpace.h"
+#include "platform/sdl/RasterCache.h"
+#include "platform/sdl/SvgSize.h"
 
 namespace engine::sdl {
 
 namespace {
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
-// A size not drawn for this many frames is let go (the image's entry stays).
+// An older size not drawn for this many frames is let go.
 constexpr std::uint64_t kKeepFrames = 120;
+// Picture files larger than this are not art.
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
+std::uint64_t SizeKey(int w, int h) { return (std::uint64_t(std::uint32_t(w)) << 32) | std::uint32_t(h); }
 
 SDL_Texture* TextureFrom(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     return texture;
 }
+
+bool Opaque(const SDL_Surface* s) {
+    if (s->format->format != kFormat) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + std::size_t(y) * std::size_t(s->pitch));
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xff) return false;
+    }
+    return true;
+}
+
+// A PNG's size from its header, without decoding it.
+bool PngSize(const std::string& bytes, int& w, int& h) {
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), sig, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0) return false;
+    auto be = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + std::size_t(i)]);
+        return v;
+    };
+    const std::uint32_t pw = be(16), ph = be(20);
+    if (pw == 0 || ph == 0 || pw > 16384 || ph > 16384) return false;
+    w = int(pw);
+    h = int(ph);
+    return true;
+}
 }  // namespace
 
-ImageCache::ImageCache(SDL_Renderer* renderer) : _renderer(renderer) {
+ImageCache::ImageCache(SDL_Renderer* renderer, std::filesystem::path diskCache)
+    : _renderer(renderer), _disk(std::move(diskCache)) {
     if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, kFormat)) {
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 255, 255));
         _magenta = SDL_CreateTextureFromSurface(renderer, s);
@@ -68,48 +100,114 @@ ImageCache::Entry& ImageCache::Load(const std::string& name) {
         MarkMissing(name, entry, "is missing (no " + name + ".svg or .png in the content folder)");
         return entry;
     }
-    const auto bytes = Resources::ReadFile(file);
+    std::error_code ec;
+    const std::uintmax_t length = std::filesystem::file_size(file, ec);
+    if (!ec && length > kMaxFileBytes) {
+        MarkMissing(name, entry, "is too large to be a picture (" + file.string() + ": " + std::to_string(length) +
+                                     " bytes, at most " + std::to_string(kMaxFileBytes) + ")");
+        return entry;
+    }
+    auto bytes = Resources::ReadFile(file);
     if (!bytes || bytes->empty()) {
         MarkMissing(name, entry, "can not be read from " + file.string());
         return entry;
     }
     entry.vector = file.extension() == ".svg";
-    // The natural size; for a PNG this is also the one texture it ever needs.
-    SDL_Surface* surface =
-        IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1, entry.vector ? "SVG" : "PNG");
-    if (!surface || surface->w <= 0 || surface->h <= 0) {
-        if (surface) SDL_FreeSurface(surface);
-        MarkMissing(name, entry, "is not a readable picture (" + file.string() + ": " + IMG_GetError() + ")");
+    if (entry.vector) {
+        std::string problem;
+        const std::optional<SvgSize> size = ReadSvgSize(*bytes, &problem);
+        if (!size) {
+            MarkMissing(name, entry, "is not a readable picture (" + file.string() + ": " + problem + ")");
+            return entry;
+        }
+        entry.width = std::max(1, int(std::lround(size->width)));
+        entry.height = std::max(1, int(std::lround(size->height)));
+        entry.contentKey = ContentKey(*bytes);
+    } else if (!PngSize(*bytes, entry.width, entry.height)) {
+        MarkMissing(name, entry, "is not a readable picture (" + file.string() + ": not a PNG of a usable size)");
         return entry;
     }
-    entry.width = surface->w;
-    entry.height = surface->h;
-    const int side = std::max(entry.width, entry.height);
-    if (entry.vector) {
-        entry.bytes = *bytes;
-        SDL_FreeSurface(surface);
-    } else if (SDL_Texture* texture = TextureFrom(_renderer, surface)) {
-        entry.sizes[side] = {texture, _frame};
-    } else {
-        MarkMissing(name, entry, std::string("could not become a texture: ") + SDL_GetError());
-    }
+    entry.bytes = std::move(*bytes);
     return entry;
 }
 
-SDL_Texture* ImageCache::Rasterise(const std::string& name, Entry& entry, int side) {
-    const bool wide = entry.width >= entry.height;
-    const int w = wide ? side : std::max(1, int(std::lround(double(side) * entry.width / entry.height)));
-    const int h = wide ? std::max(1, int(std::lround(double(side) * entry.height / entry.width))) : side;
-    SDL_RWops* source = SDL_RWFromConstMem(entry.bytes.data(), int(entry.bytes.size()));
-    SDL_Surface* surface = source ? IMG_LoadSizedSVG_RW(source, w, h) : nullptr;  // does not close its source
-    if (source) SDL_RWclose(source);
+bool ImageCache::LoadPng(const std::string& name, Entry& entry) {
+    entry.loaded = true;
+    SDL_Surface* loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(entry.bytes.data(), int(entry.bytes.size())), 1, "PNG");
+    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, kFormat, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!surface) {
+        MarkMissing(name, entry, std::string("is not a readable picture (") + IMG_GetError() + ")");
+        return false;
+    }
+    Sized sized{TextureFrom(_renderer, surface), _frame, Opaque(surface), surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (!sized.texture) {
+        MarkMissing(name, entry, std::string("could not become a texture: ") + SDL_GetError());
+        return false;
+    }
+    entry.bytes.clear();
+    entry.bytes.shrink_to_fit();
+    entry.sizes[SizeKey(sized.width, sized.height)] = sized;
+    return true;
+}
+
+bool ImageCache::Rasterise(const std::string& name, Entry& entry, int w, int h, Sized& out) {
+    SDL_Surface* surface = nullptr;
+    const std::filesystem::path disk = _disk.empty() ? std::filesystem::path{} : RasterFile(_disk, entry.contentKey, w, h);
+    std::optional<Raster> cached;
+    if (!disk.empty()) cached = ReadRaster(disk, entry.contentKey, w, h);
+    if (cached) {
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(cached->pixels.data(), w, h, 32, w * 4, kFormat);
+        ++_diskHits;
+    } else {
+        SDL_RWops* source = SDL_RWFromConstMem(entry.bytes.data(), int(entry.bytes.size()));
+        SDL_Surface* drawn = source ? IMG_LoadSizedSVG_RW(source, w, h) : nullptr;  // does not close its source
+        if (source) SDL_RWclose(source);
+        ++_rasterisations;
+        if (drawn && drawn->w == w && drawn->h == h && drawn->format->format != kFormat) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(drawn, kFormat, 0);
+            SDL_FreeSurface(drawn);
+            drawn = converted;
+        } else if (drawn && (drawn->w != w || drawn->h != h)) {
+            // Exactly the asked size, in the one format: a stretched raster would undo the point.
+            SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+            if (exact) {
+                SDL_FillRect(exact, nullptr, 0);
+                SDL_SetSurfaceBlendMode(drawn, SDL_BLENDMODE_NONE);
+                SDL_BlitScaled(drawn, nullptr, exact, nullptr);
+            }
+            SDL_FreeSurface(drawn);
+            drawn = exact;
+        }
+        surface = drawn;
+        if (surface && !disk.empty()) {
+            Raster raster;
+            raster.width = w;
+            raster.height = h;
+            raster.pixels.resize(std::size_t(w) * std::size_t(h));
+            for (int y = 0; y < h; ++y)
+                std::memcpy(raster.pixels.data() + std::size_t(y) * std::size_t(w),
+                            static_cast<const Uint8*>(surface->pixels) + std::size_t(y) * std::size_t(surface->pitch),
+                            std::size_t(w) * 4);
+            std::string problem;
+            if (!WriteRaster(disk, raster, entry.contentKey, &problem)) {
+                Log::Warning("Images: the raster cache is not written (" + problem + "); pictures are drawn afresh");
+                _disk.clear();
+            }
+        }
+    }
     if (!surface) {
         MarkMissing(name, entry, std::string("could not be rasterised: ") + IMG_GetError());
-        return nullptr;
+        return false;
     }
-    SDL_Texture* texture = TextureFrom(_renderer, surface);
-    if (!texture) MarkMissing(name, entry, std::string("could not become a texture: ") + SDL_GetError());
-    return texture;
+    out = Sized{TextureFrom(_renderer, surface), _frame, Opaque(surface), w, h};
+    SDL_FreeSurface(surface);
+    if (!out.texture) {
+        MarkMissing(name, entry, std::string("could not become a texture: ") + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 Vector2 ImageCache::NaturalSize(const std::string& name) {
@@ -117,35 +215,42 @@ Vector2 ImageCache::NaturalSize(const std::string& name) {
     return {float(entry.width), float(entry.height)};
 }
 
-ImageCache::Picture ImageCache::Get(const std::string& name, float width, float height) {
+ImageCache::Picture ImageCache::Get(const std::string& name, int width, int height, int cap) {
     Entry& entry = Load(name);
-    if (!entry.missing) {
-        if (!entry.vector) {
-            Sized& only = entry.sizes.begin()->second;
-            only.lastUsed = _frame;
-            return {only.texture, false};
-        }
-        const int side = RasterStep(std::max(width, height));
-        auto it = entry.sizes.find(side);
-        if (it == entry.sizes.end()) {
-            if (SDL_Texture* texture = Rasterise(name, entry, side))
-                it = entry.sizes.emplace(side, Sized{texture, _frame}).first;
-        }
-        if (!entry.missing && it != entry.sizes.end()) {
-            it->second.lastUsed = _frame;
-            return {it->second.texture, false};
-        }
+    if (!entry.missing && !entry.vector && !entry.loaded) LoadPng(name, entry);
+    if (entry.missing) return {_magenta, true, false, 4, 4};
+    if (!entry.vector) {
+        Sized& only = entry.sizes.begin()->second;
+        only.lastUsed = _frame;
+        return {only.texture, false, only.opaque, only.width, only.height};
     }
-    return {_magenta, true};
+    int w = std::max(1, width), h = std::max(1, height);
+    cap = std::clamp(cap, 1, MaxRasterSide);
+    if (w > cap || h > cap) {
+        const double k = double(cap) / double(std::max(w, h));
+        w = std::clamp(int(std::lround(w * k)), 1, cap);
+        h = std::clamp(int(std::lround(h * k)), 1, cap);
+    }
+    const std::uint64_t key = SizeKey(w, h);
+    auto it = entry.sizes.find(key);
+    if (it == entry.sizes.end()) {
+        Sized sized;
+        if (!Rasterise(name, entry, w, h, sized)) return {_magenta, true, false, 4, 4};
+        it = entry.sizes.emplace(key, sized).first;
+    }
+    it->second.lastUsed = _frame;
+    return {it->second.texture, false, it->second.opaque, it->second.width, it->second.height};
 }
 
 void ImageCache::EndFrame() {
     ++_frame;
     if (_frame % 30 != 0) return;
     for (auto& [name, entry] : _entries) {
-        if (!entry.vector) continue;
+        if (!entry.vector || entry.sizes.size() < 2) continue;
+        std::uint64_t newest = 0;
+        for (const auto& [key, sized] : entry.sizes) newest = std::max(newest, sized.lastUsed);
         for (auto it = entry.sizes.begin(); it != entry.sizes.end();) {
-            if (it->second.lastUsed + kKeepFrames < _frame) {
+            if (it->second.lastUsed != newest && it->second.lastUsed + kKeepFrames < _frame) {
                 SDL_DestroyTexture(it->second.texture);
                 it = entry.sizes.erase(it);
             } else {

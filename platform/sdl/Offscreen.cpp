@@ -9,7 +9,8 @@
 
 namespace engine::sdl {
 
-OffscreenRenderer::OffscreenRenderer(int width, int height) : _width(width), _height(height) {
+OffscreenRenderer::OffscreenRenderer(int width, int height, const std::filesystem::path& rasterCache)
+    : _width(width), _height(height) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         Log::Error("Offscreen: " + std::to_string(width) + " x " + std::to_string(height) +
                    " is not a size to draw at");
@@ -21,7 +22,9 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) : _width(width), _he
         Log::Error(std::string("Offscreen: no software renderer: ") + SDL_GetError());
         return;
     }
-    _frames = std::make_unique<FrameRenderer>(_renderer, false);
+    FrameSettings settings;
+    settings.rasterCache = rasterCache;
+    _frames = std::make_unique<FrameRenderer>(_renderer, settings);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -32,7 +32,8 @@ struct Rgba {
 
 class OffscreenRenderer : public DrawBackend {
 public:
-    OffscreenRenderer(int width, int height);
+    // `rasterCache`: where rasters of the art are kept between runs (empty: nowhere).
+    OffscreenRenderer(int width, int height, const std::filesystem::path& rasterCache = {});
     ~OffscreenRenderer() override;
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

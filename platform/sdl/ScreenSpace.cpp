@@ -51,13 +51,18 @@ Vector2 WorldToTarget(const CameraView& camera, Vector3 world, PixelSize target)
 
 float CanvasScale(PixelSize target) { return float(target.width) / float(LogicalWidth); }
 
-int RasterStep(float pixels) {
+int SnapSize(float pixels) {
     if (!(pixels > 1.0f)) return 1;
-    if (pixels >= float(MaxRasterSize)) return MaxRasterSize;
-    // ceil(2^(k/8)) for the smallest k that reaches the size; the tolerance
-    // keeps exact sizes (64, 128) on their own step.
-    const double k = std::ceil(8.0 * std::log2(double(pixels)) - 1e-6);
-    return std::clamp(int(std::ceil(std::exp2(k / 8.0) - 1e-6)), 1, MaxRasterSize);
+    if (!(pixels < 1.0e7f)) return 10000000;
+    return std::max(1, int(std::ceil(double(pixels) - 0.01)));
+}
+
+PixelRect SnapRect(Vector2 centre, float width, float height) {
+    const int w = SnapSize(width), h = SnapSize(height);
+    const double x = std::round(double(centre.x) - double(width) * 0.5);
+    const double y = std::round(double(centre.y) - double(height) * 0.5);
+    auto clampInt = [](double v) { return int(std::clamp(v, -1.0e9, 1.0e9)); };
+    return {clampInt(x), clampInt(y), w, h};
 }
 
 }  // namespace engine::sdl

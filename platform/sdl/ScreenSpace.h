@@ -51,11 +51,15 @@ float PixelsPerUnit(const CameraView& camera, PixelSize target);
 // Target pixels per logical canvas pixel (the target being 9:16).
 float CanvasScale(PixelSize target);
 
-// The pixel size at which a picture drawn `pixels` wide (its larger side) is
-// rasterised: the next step of a ladder of eight steps per doubling, so that
-// a zoom or a scale tween reuses a few cached sizes instead of rasterising
-// anew every frame. At least 1, at most MaxRasterSize.
-inline constexpr int MaxRasterSize = 4096;
-int RasterStep(float pixels);
+// The whole-pixel size a picture drawn `pixels` wide is drawn and rasterised
+// at: rounded up (less a hair of float noise), so that pictures placed a
+// fractional cell apart overlap by at most a pixel and never leave a gap.
+// At least 1.
+int SnapSize(float pixels);
+
+// The whole-pixel rectangle of a picture of `width` x `height` drawn pixels
+// centred on `centre`: SnapSize of each side, the top left corner rounded.
+// The same size wherever the picture stands, so a moving sprite keeps its raster.
+PixelRect SnapRect(Vector2 centre, float width, float height);
 
 }  // namespace engine::sdl

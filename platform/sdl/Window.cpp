@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
+#include <utility>
 #include <memory>
 
 #include "platform/Application.h"
@@ -11,6 +13,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Threads.h"
 #include "platform/sdl/Events.h"
 #include "platform/sdl/FrameRenderer.h"
 #include "platform/sdl/Libraries.h"
@@ -34,8 +37,8 @@ void SleepFor(double seconds) {
 class Pacer {
 public:
     explicit Pacer(bool vsync) : _vsync(vsync) {}
-    void AfterFrame(double work, bool idle) {
-        if (_vsync && _measured < 60) {
+    void AfterFrame(double work, bool presented) {
+        if (_vsync && presented && _measured < 60) {
             ++_measured;
             if (work < 0.004) ++_quick;
             if (_measured == 60 && _quick > 30) {
@@ -43,7 +46,8 @@ public:
                 Log::Info("Window: vsync does not hold frames here; pacing by sleeping to 60 frames a second");
             }
         }
-        const double least = idle ? 0.1 : (_vsync ? 1.0 / 240.0 : 1.0 / 60.0);
+        // A presented frame waited for vsync already, where there is one.
+        const double least = (_vsync && presented) ? 1.0 / 240.0 : 1.0 / 60.0;
         SleepFor(least - work);
     }
 
@@ -51,6 +55,74 @@ private:
     bool _vsync;
     int _measured = 0, _quick = 0;
 };
+
+// The video subsystem, started once: HasDisplay leaves it up for RunWindow.
+bool g_videoHeld = false;
+
+// The event that wakes a loop asleep in SDL_WaitEventTimeout when an action
+// is posted for the main thread.
+Uint32 g_wakeEvent = 0;
+
+// The OpenGL renderer string of the current context, or empty.
+std::string GlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+struct MadeRenderer {
+    SDL_Renderer* renderer = nullptr;
+    bool software = false;
+    std::string why;
+};
+
+SDL_Renderer* MakeSoftware(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+MadeRenderer MakeRenderer(SDL_Window* window, RendererChoice choice) {
+    MadeRenderer made;
+    if (choice == RendererChoice::Automatic && !HasGpuDevice()) {
+        made.renderer = MakeSoftware(window);
+        made.software = true;
+        made.why = "no GPU device";
+        return made;
+    }
+    if (choice != RendererChoice::Software) {
+        made.renderer = SDL_CreateRenderer(window, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                               SDL_RENDERER_TARGETTEXTURE);
+        SDL_RendererInfo info{};
+        if (made.renderer && SDL_GetRendererInfo(made.renderer, &info) == 0) {
+            const std::string name = info.name ? info.name : "";
+            const std::string gl = name.starts_with("opengl") ? GlRendererName() : "";
+            if (choice == RendererChoice::Accelerated) {
+                made.why = "asked for" + (gl.empty() ? "" : " (OpenGL: " + gl + ")");
+                return made;
+            }
+            if (!IsSoftwareRasteriser(gl) && (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+                made.why = gl.empty() ? "a GPU renderer" : "OpenGL on " + gl;
+                return made;
+            }
+            made.why = "the only OpenGL is " + (gl.empty() ? std::string("a software rasteriser") : gl);
+            SDL_DestroyRenderer(made.renderer);
+            made.renderer = nullptr;
+        } else if (choice == RendererChoice::Accelerated) {
+            made.why = "asked for, but none could start";
+        }
+    } else {
+        made.why = "asked for";
+    }
+    if (!made.renderer) {
+        made.renderer = MakeSoftware(window);
+        made.software = made.renderer != nullptr;
+        if (made.why.empty()) made.why = "no accelerated renderer";
+    }
+    return made;
+}
 
 }  // namespace
 
@@ -64,6 +136,7 @@ bool HasDisplay(std::string* problem) {
         return false;
     }
 #endif
+    if (g_videoHeld) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (problem) *problem = SDL_GetError();
         return false;
@@ -74,25 +147,32 @@ bool HasDisplay(std::string* problem) {
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     const bool screenless = driver == "offscreen" || driver == "dummy" || driver == "evdev";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (screenless && !(asked && std::string(asked).find(driver) != std::string::npos)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (problem) *problem = "no screen: only SDL's " + driver + " video driver could start";
         return false;
     }
     if (displays < 1) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (problem) *problem = "the video driver reports no screen";
         return false;
     }
+    g_videoHeld = true;  // RunWindow goes on with it
     return true;
 }
 
 int RunWindow(Scene& scene, const WindowOptions& options) {
+    const auto launched = Clock::now();
     Libraries libraries;
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // One start of the video subsystem: the one HasDisplay made, when it did.
+    const bool held = std::exchange(g_videoHeld, false);
+    if (SDL_InitSubSystem(held ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Window: no display (") + SDL_GetError() + ")");
+        if (held) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 1;
     }
+    auto quitVideo = [] { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); };
 
     PixelSize size{options.width, options.height};
     if (size.width <= 0 || size.height <= 0) {
@@ -106,17 +186,16 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
                                           size.height, flags);
     if (!window) {
         Log::Error(std::string("Window: can not open a window (") + SDL_GetError() + ")");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        quitVideo();
         return 1;
     }
     SDL_SetWindowMinimumSize(window, 90, 160);
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    const MadeRenderer made = MakeRenderer(window, options.renderer);
+    SDL_Renderer* renderer = made.renderer;
     if (!renderer) {
         Log::Error(std::string("Window: no renderer (") + SDL_GetError() + ")");
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        quitVideo();
         return 1;
     }
     SDL_RendererInfo info{};
@@ -126,16 +205,25 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     if (float d = 0; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &d, nullptr, nullptr) == 0 && d > 0) dpi = d;
     Application::SetScreen(LogicalWidth, LogicalHeight, dpi);
 
+    if (g_wakeEvent == 0) g_wakeEvent = SDL_RegisterEvents(1);
     {
-        auto frames = std::make_unique<FrameRenderer>(renderer, true);
-        auto audio = std::make_unique<MixerAudio>();
-        audio->SetMasterMute(options.mute);
+        FrameSettings settings;
+        settings.present = true;
+        settings.rasterCache = options.rasterCache;
+        if (made.software) {
+            settings.surfaceWindow = window;  // the window's surface, updated by rectangles
+        } else {
+            settings.keepsPixels = false;  // a swap chain: every drawn frame is whole
+        }
+        auto frames = std::make_unique<FrameRenderer>(renderer, settings);
+        std::unique_ptr<MixerAudio> audio;
         Log::Info(std::string("Window: ") + std::to_string(size.width) + " x " + std::to_string(size.height) +
-                  ", renderer " + (info.name ? info.name : "?") + ", audio " +
-                  (audio->Driver().empty() ? "none" : audio->Driver()));
+                  ", renderer " + (info.name ? info.name : "?") + " (" + made.why + ")");
 
         EventRouter router(scene);
-        router.onPause = [&](bool paused) { audio->SetSuspended(paused); };
+        router.onPause = [&](bool paused) {
+            if (audio) audio->SetSuspended(paused);
+        };
         auto measure = [&] {
             int ww = 0, wh = 0, pw = 0, ph = 0;
             SDL_GetWindowSize(window, &ww, &wh);
@@ -145,37 +233,86 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         measure();
         // Events are read between frames, so a quit ends the loop before
         // another frame runs; the frame's input step starts the key state.
+        auto handle = [&](const SDL_Event& event) {
+            if (event.type == g_wakeEvent) return;  // only there to wake the loop
+            if (event.type == SDL_WINDOWEVENT &&
+                (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN))
+                frames->Invalidate();
+            router.Handle(event);
+            if (router.TakeGeometryChange()) measure();
+            if (router.TakeFullscreenToggle()) {
+                const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                measure();
+                frames->Invalidate();
+            }
+        };
         auto pump = [&] {
             SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                router.Handle(event);
-                if (router.TakeGeometryChange()) measure();
-                if (router.TakeFullscreenToggle()) {
-                    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    measure();
-                }
-            }
+            while (SDL_PollEvent(&event)) handle(event);
         };
         scene.SetInputHook([] { Input::BeginFrame(); });
         scene.SetDrawBackend(frames.get());
-        scene.GetAudio().SetBackend(audio.get());
         auto opener = Application::urlOpener;
         Application::urlOpener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+        MainThreadQueue::SetWake([] {
+            SDL_Event wake{};
+            wake.type = g_wakeEvent;
+            SDL_PushEvent(&wake);
+        });
 
         RealTimeDriver driver(scene);
         Pacer pacer((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
         const auto opened = Clock::now();
+        // The longest sleep at rest: time-driven code in Update hooks still
+        // gets a frame now and then.
+        constexpr double kLongestSleep = 0.5;
+        double slept = 0.0;
         while (true) {
             const auto start = Clock::now();
             pump();
             if (router.QuitRequested()) break;
-            driver.Tick();
+            driver.TickAfterSleep(slept);
+            slept = 0.0;
+            const bool presented = frames->LastFrame().drawn;
+            if (!audio && presented) {
+                // The first frame is on screen: now the sound device (which may
+                // take a while to open, or fail).
+                Log::Info("Window: first frame shown " +
+                          std::to_string(int(std::lround(Since(launched) * 1000.0))) + " ms after start");
+                if (options.closeAfterFirstFrame) break;
+                audio = std::make_unique<MixerAudio>();
+                audio->SetMasterMute(options.mute);
+                audio->SetSuspended(router.Paused());
+                scene.GetAudio().SetBackend(audio.get());
+                Log::Info("Window: audio " + (audio->Driver().empty() ? std::string("none") : audio->Driver()));
+            }
             if (options.closeAfterSeconds > 0 && Since(opened) >= options.closeAfterSeconds) break;
-            pacer.AfterFrame(Since(start), router.Paused());
+            if (router.Paused()) {
+                // In the background: a frame now and then, woken by any event.
+                const auto sleepStart = Clock::now();
+                SDL_WaitEventTimeout(nullptr, 100);
+                slept = Since(sleepStart);
+                continue;
+            }
+            const double due = scene.SecondsToNextDue(kLongestSleep);
+            if (!presented && due > 0.0 && MainThreadQueue::Pending() == 0) {
+                // Nothing changed on screen and nothing is due: wait for an
+                // event, a posted action, or the next due routine.
+                double wait = due;
+                if (options.closeAfterSeconds > 0)
+                    wait = std::min(wait, std::max(0.0, options.closeAfterSeconds - Since(opened)));
+                const auto sleepStart = Clock::now();
+                if (wait > 0.001) SDL_WaitEventTimeout(nullptr, int(std::ceil(wait * 1000.0)));
+                slept = Since(sleepStart);
+                continue;
+            }
+            pacer.AfterFrame(Since(start), presented);
         }
         scene.SendApplicationQuit();
 
+        MainThreadQueue::SetWake({});
         scene.SetInputHook({});
         scene.SetDrawBackend(nullptr);
         scene.GetAudio().SetBackend(nullptr);
@@ -184,7 +321,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    quitVideo();
     return 0;
 }
 

@@ -3,7 +3,17 @@
 // letterboxed to the 9:16 logical canvas, high-DPI aware. F11 toggles full
 // screen; closing the window quits. Frames are paced by vsync where the
 // display has it, otherwise by sleeping to 60 frames a second.
+//
+// A game at rest costs nothing: a frame that changes nothing on screen draws
+// and presents nothing (FrameRenderer), and the loop then sleeps until an
+// event comes, an action is posted to the main thread, or the next routine
+// is due (tweens running keep it going).
+//
+// The first frame comes first: the sound device is opened after it.
+#include <filesystem>
 #include <string>
+
+#include "platform/sdl/RendererChoice.h"
 
 namespace engine {
 class Scene;
@@ -19,10 +29,17 @@ struct WindowOptions {
     std::string title;  // empty: the product name
     // > 0: the window closes by itself after that many seconds (smoke runs).
     double closeAfterSeconds = 0.0;
+    // The window closes by itself once its first frame is shown (start-up timing).
+    bool closeAfterFirstFrame = false;
+    // Which renderer (RendererChoice.h); automatic by default.
+    RendererChoice renderer = RendererChoice::Automatic;
+    // Where rasters of the art are kept between runs (empty: nowhere).
+    std::filesystem::path rasterCache;
 };
 
 // Whether a window can be opened here. On false, `problem` (when given) gets
-// SDL's reason in one line.
+// SDL's reason in one line. On true the video subsystem stays up for
+// RunWindow, which takes it over (it is started once per run).
 bool HasDisplay(std::string* problem = nullptr);
 
 // Opens the window and runs the scene in real time until the window closes;

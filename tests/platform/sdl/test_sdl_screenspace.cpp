@@ -85,18 +85,26 @@ TEST(SdlScreenSpace, CameraMapsWorldUnitsToTargetPixels) {
     EXPECT_FLOAT_EQ(CanvasScale(target), 0.5f);
 }
 
-TEST(SdlScreenSpace, RasterSizesComeInStepsAtLeastAsLargeAsDrawn) {
-    EXPECT_EQ(RasterStep(0.0f), 1);
-    EXPECT_EQ(RasterStep(-3.0f), 1);
-    EXPECT_EQ(RasterStep(128.0f), 128);  // exact powers of two stay exact
-    EXPECT_EQ(RasterStep(1e9f), MaxRasterSize);
-    int previous = 0, steps = 0;
-    for (float px = 20.0f; px <= 80.0f; px += 0.25f) {
-        const int step = RasterStep(px);
-        EXPECT_GE(step, int(std::ceil(px - 1e-3f))) << px;
-        EXPECT_LE(step, px * 1.1f + 1.0f) << px;  // never much larger than drawn
-        if (step != previous) ++steps;
-        previous = step;
+TEST(SdlScreenSpace, PicturesSnapToWholePixelsWithoutGapsAndKeepTheirSizeAsTheyMove) {
+    EXPECT_EQ(SnapSize(0.0f), 1);
+    EXPECT_EQ(SnapSize(-3.0f), 1);
+    EXPECT_EQ(SnapSize(540.004f), 540) << "float noise is no extra pixel";
+    EXPECT_EQ(SnapSize(24.55f), 25);
+    // Tiles a fractional cell apart: each rectangle touches or overlaps the next.
+    for (float cell : {24.0f, 24.3f, 24.55f, 25.5f, 47.99f}) {
+        for (int i = 0; i < 40; ++i) {
+            const PixelRect a = SnapRect({100.0f + cell * float(i), 50.0f}, cell, cell);
+            const PixelRect b = SnapRect({100.0f + cell * float(i + 1), 50.0f}, cell, cell);
+            EXPECT_LE(b.x, a.x + a.width) << "a gap between tiles at cell " << cell << ", tile " << i;
+            EXPECT_GE(b.x, a.x + a.width - 1) << "more than a pixel of overlap";
+            EXPECT_EQ(a.width, b.width);
+        }
     }
-    EXPECT_LE(steps, 17);  // two doublings, eight steps each: a zoom reuses few sizes
+    // A sprite sliding across the screen keeps one size, so one raster.
+    const PixelRect start = SnapRect({10.0f, 10.0f}, 33.3f, 20.1f);
+    for (float x = 10.0f; x < 30.0f; x += 0.37f) {
+        const PixelRect r = SnapRect({x, 10.0f}, 33.3f, 20.1f);
+        EXPECT_EQ(r.width, start.width);
+        EXPECT_EQ(r.height, start.height);
+    }
 }
