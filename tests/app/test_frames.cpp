@@ -1,0 +1,85 @@
+// The still layer and damaged rectangles against frames drawn whole: the
+// game's levels played through, every frame compared pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/play/Session.h"
+#include "game/core/GameScene.h"
+#include "game/pieces/BoardText.h"
+#include "platform/DrawList.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/sdl/FrameRenderer.h"
+#include "platform/sdl/Offscreen.h"
+
+using namespace engine;
+
+namespace {
+
+// Draws each frame twice: into a renderer that keeps its still layer and
+// redraws only what changed, and into one that draws the whole frame anew.
+class Twin : public DrawBackend {
+public:
+    Twin(int w, int h) : cached(w, h), whole(w, h) {}
+    void Draw(const DrawList& list) override {
+        cached.Draw(list);
+        whole.Frames()->Invalidate();
+        whole.Draw(list);
+        ++frames;
+        const sdl::FrameReport& report = cached.Frames()->LastFrame();
+        if (report.drawn) ++drawn;
+        if (report.drawn && !report.whole) ++partial;
+        if (report.stillRebuilt) ++rebuilt;
+        if (!firstDifference.empty()) return;
+        for (int y = 0; y < cached.Height(); ++y)
+            for (int x = 0; x < cached.Width(); ++x)
+                if (!(cached.PixelAt(x, y) == whole.PixelAt(x, y))) {
+                    firstDifference = "frame " + std::to_string(frames) + ", pixel (" + std::to_string(x) + ", " +
+                                      std::to_string(y) + ")";
+                    return;
+                }
+    }
+    sdl::OffscreenRenderer cached, whole;
+    int frames = 0, drawn = 0, partial = 0, rebuilt = 0;
+    std::string firstDifference;
+};
+
+struct Play {
+    int level;
+    const char* moves;
+    const char* what;
+};
+
+}  // namespace
+
+TEST(StillLayer, EveryFrameOfALevelPlayedThroughIsTheFrameDrawnWhole) {
+    Log::SetKeep(true);
+    // The camera's fit (a tween) opens each; then walking, turning and
+    // climbing (3), eating apples (2), pushing a rock that falls onto a thorn
+    // and erases it (7), falling (1).
+    const Play plays[] = {{3, "RRU", "turns and climbs"},
+                          {2, "RRRRRRRRRR", "eats apples"},
+                          {7, "RRRRRRRRR", "pushes a rock onto a thorn"},
+                          {1, "RRRRRRRR", "falls"}};
+    for (const Play& play : plays) {
+        SCOPED_TRACE(std::string("level ") + std::to_string(play.level) + ", which " + play.what);
+        HeadlessGame game;
+        ASSERT_TRUE(game.Ok());
+        ASSERT_TRUE(wriggle_app::AttachAppParts(game.Scene()));
+        Twin twin(180, 320);
+        ASSERT_TRUE(twin.cached.Ok() && twin.whole.Ok());
+        game.Scene().SetDrawBackend(&twin);
+        ASSERT_TRUE(game.LoadLevel(play.level));
+        std::vector<EnumInput> moves;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(ParseMoves(play.moves, moves, errors));
+        game.Replay(moves);
+        game.Step(30);  // at rest, the gate still spinning
+        game.Scene().SetDrawBackend(nullptr);
+        EXPECT_EQ(twin.firstDifference, "") << "the frame drawn through the still layer differs";
+        EXPECT_GT(twin.frames, 40);
+        EXPECT_GT(twin.partial, twin.frames / 2) << "most frames redraw only what changed";
+        EXPECT_LT(twin.rebuilt, twin.frames) << "the still layer is kept across frames";
+    }
+}
