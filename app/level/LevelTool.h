@@ -39,6 +39,18 @@ int BadInput(const std::string& message);
 std::string StartBoardOrLevel(HeadlessGame& game, const std::optional<std::string>& boardFile,
                               const ObjectsMatrixMap& board, int level, std::string& what);
 
+// The command line around the subcommands: [--content-dir DIR] COMMAND
+// ARGUMENTS..., --help listing `table`. Answers the exit status.
+int Run(int argc, char** argv, const std::vector<Subcommand>& table);
+
+// The render subcommand lives in an executable of its own,
+// wriggle-level-render beside wriggle-level: the only part of the tool that
+// draws, and so the only one that links SDL.
+inline constexpr const char* kRenderUsage = "render (--board FILE | --level N) --out FILE.png [--size WxH]";
+inline constexpr const char* kRenderSummary =
+    "draws the board or the stored level as it first stands into a PNG (default 1080x1920)";
+inline constexpr const char* kRenderExecutable = "wriggle-level-render";
+
 // The subcommands.
 int RunReplay(const Arguments& arguments);
 int RunValidate(const Arguments& arguments);
@@ -46,5 +58,7 @@ int RunSolve(const Arguments& arguments);
 int RunCompile(const Arguments& arguments);
 int RunSheet(const Arguments& arguments);
 int RunRender(const Arguments& arguments);
+// wriggle-level's render: runs wriggle-level-render with the same arguments.
+int RunRenderHelper(const Arguments& arguments);
 
 }  // namespace level_tool

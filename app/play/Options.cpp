@@ -6,12 +6,14 @@
 namespace wriggle_app {
 
 const char* GameUsage() {
-    return "usage: wriggle [--level N] [--windowed WxH] [--mute] [--data-dir DIR] [--content-dir DIR]\n"
-           "               [--language NAME] [--verbose] [--help] [--version]\n"
+    return "usage: wriggle [--level N] [--windowed WxH] [--mute] [--renderer software|accelerated]\n"
+           "               [--data-dir DIR] [--content-dir DIR] [--language NAME] [--verbose] [--help] [--version]\n"
            "       wriggle --screenshot FILE.png --after SECONDS [--moves MOVES] [--level N] [--windowed WxH]\n"
            "  --level N          the level to open (0, 1, 2, ...; default 0)\n"
            "  --windowed WxH     the window's size, as 540x960 (in screenshot mode, the picture's; default 1080x1920)\n"
            "  --mute             no sound\n"
+           "  --renderer NAME    software or accelerated (default: software where the only OpenGL is a\n"
+           "                     software rasteriser, accelerated on a GPU)\n"
            "  --verbose          show the game's information lines on the console too (a game in a window\n"
            "                     always writes them to wriggle.log in the data folder)\n"
            "  --screenshot FILE  draw without a window and write the frame seen --after SECONDS of game time\n"
@@ -28,6 +30,15 @@ std::optional<std::string> ParseGameArguments(const std::vector<std::string>& ar
     parser.Flag({"--verbose"}, out.verbose);
     parser.Option("--level", "a level number", cli::LevelNumber(out.level), {.once = true});
     parser.Option("--windowed", "a size WxH", cli::Size(out.width, out.height), {.once = true});
+    parser.Option(
+        "--renderer", "software or accelerated",
+        [&out](const std::string&, const std::string& value) -> std::optional<std::string> {
+            if (value != "software" && value != "accelerated")
+                return "--renderer '" + value + "' is not software or accelerated";
+            out.renderer = value;
+            return std::nullopt;
+        },
+        {.once = true});
     parser.Option("--data-dir", "a folder", cli::Store(out.dataFolder), {.nonEmpty = true});
     parser.Option("--content-dir", "a folder", cli::Store(out.contentFolder), {.nonEmpty = true});
     parser.Option("--language", "a language", cli::Store(out.language));

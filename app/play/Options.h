@@ -1,7 +1,7 @@
 #pragma once
 // The command line of wriggle, the game.
 //
-//   wriggle [--level N] [--windowed WxH] [--mute] [--data-dir DIR] [--content-dir DIR]
+//   wriggle [--level N] [--windowed WxH] [--mute] [--renderer software|accelerated] [--data-dir DIR] [--content-dir DIR]
 //           [--language NAME] [--verbose] [--help] [--version]
 //   wriggle --screenshot FILE.png --after SECONDS [--moves MOVES] [--level N] [--windowed WxH] ...
 #include <filesystem>
@@ -18,6 +18,8 @@ struct GameOptions {
     int width = 0;   // --windowed: the window's size; 0 x 0 fits the screen.
     int height = 0;  // In screenshot mode, the picture's size (default 1080 x 1920).
     bool mute = false;
+    // --renderer: "software" or "accelerated"; empty chooses by the machine.
+    std::string renderer;
     bool verbose = false;  // the log's information lines on the console too
     std::filesystem::path dataFolder;
     std::filesystem::path contentFolder;

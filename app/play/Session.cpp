@@ -1,11 +1,13 @@
 #include "app/play/Session.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "game/core/GameScene.h"
 #include "game/core/TUVGameController.h"
 #include "game/pieces/TUVWorm.h"
+#include "platform/Application.h"
 #include "platform/DrawList.h"
 #include "platform/FrameDriver.h"
 #include "platform/GameObject.h"
@@ -114,6 +116,12 @@ bool AttachAppParts(engine::Scene& scene) {
 
 namespace {
 
+// Rasters of the art, kept between runs in the data folder.
+std::filesystem::path RasterCacheFolder() {
+    const std::filesystem::path data = engine::Application::DataFolder();
+    return data.empty() ? std::filesystem::path{} : data / "cache" / "rasters";
+}
+
 int LevelCount(const TUVGameController& controller) {
     return int(controller.MapMatrixStoreSystem.MapMatrixInfoList.size());
 }
@@ -172,6 +180,10 @@ int RunGame(const GameOptions& options) {
     window.width = options.width;
     window.height = options.height;
     window.mute = options.mute;
+    if (auto choice = engine::sdl::ParseRendererChoice(options.renderer)) window.renderer = *choice;
+    window.rasterCache = RasterCacheFolder();
+    // Start-up timing (bench/): close once the first frame is on screen.
+    window.closeAfterFirstFrame = std::getenv("WRIGGLE_CLOSE_AFTER_FIRST_FRAME") != nullptr;
     return engine::sdl::RunWindow(scene, window);
 }
 
@@ -186,7 +198,7 @@ int TakeScreenshot(const GameOptions& options) {
     }
     if (std::string p = LevelProblem(*game.Controller(), options.level); !p.empty()) return BadArgument(p);
 
-    engine::sdl::OffscreenRenderer out(width, height);
+    engine::sdl::OffscreenRenderer out(width, height, RasterCacheFolder());
     if (!out.Ok()) {
         engine::Log::PrintKept();
         return 1;

@@ -359,6 +359,26 @@ TEST(LevelTool, SolveAndReplayTheHint) {
     EXPECT_EQ(Tool("replay --board " + (dir / "walk.txt").string() + " --hint").status, 2);
 }
 
+TEST(LevelTool, OnlyTheRenderPartLinksSdlAndRenderStillDrawsThroughIt) {
+    // The tool itself names no SDL library among the ones it loads.
+    const std::string tool = testing_support::ReadFile(WRIGGLE_LEVEL_TOOL);
+    ASSERT_FALSE(tool.empty());
+    EXPECT_EQ(tool.find("libSDL2"), std::string::npos) << "wriggle-level links SDL";
+    const std::string helper =
+        testing_support::ReadFile(std::filesystem::path(WRIGGLE_LEVEL_TOOL).parent_path() / "wriggle-level-render");
+    EXPECT_NE(helper.find("libSDL2"), std::string::npos);
+
+    testing_support::TempDir dir;
+    const auto png = dir / "level.png";
+    ToolRun run = Tool("render --level 0 --out " + png.string() + " --size 90x160");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("level 0: drawn to " + png.string() + " (90 x 160)"), std::string::npos) << run.out;
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    run = Tool("render --level 0");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("render: --out FILE.png is missing"), std::string::npos) << run.out;
+}
+
 #endif
 
 }  // namespace
