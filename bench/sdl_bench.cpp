@@ -1,7 +1,8 @@
-// One offscreen frame of a busy board: a background, 22 x 14 earth tiles,
-// apples, rocks, thorns and a worm of 12 segments whose bodies are cut by
-// sprite masks, drawn by the software renderer at 540 x 960 and at
-// 1080 x 1920 (the caches warm, as in play).
+// A busy board offscreen: a background, 22 x 14 earth tiles, apples, rocks,
+// thorns and a worm of 12 segments whose bodies are cut by sprite masks, by
+// the software renderer at 540 x 960 and at 1080 x 1920: a frame in which
+// nothing changed (the list compared with the last one; nothing drawn), and
+// the first frame from cold. frames_bench.cpp has the frames that draw.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -68,7 +69,7 @@ void BuildBoard(Scene& scene) {
     }
 }
 
-void BusyBoardFrame(benchmark::State& state) {
+void BusyBoardUnchangedFrame(benchmark::State& state) {
     Log::SetKeep(false);
     Scene scene;
     BuildBoard(scene);
@@ -81,12 +82,13 @@ void BusyBoardFrame(benchmark::State& state) {
     }
     out.Draw(list);  // rasterise once
     for (auto _ : state) {
+        scene.BuildDrawList(list);
         out.Draw(list);
         benchmark::ClobberMemory();
     }
     state.counters["sprites"] = double(list.sprites.size());
 }
-BENCHMARK(BusyBoardFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BusyBoardUnchangedFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 // The first frame: every picture rasterised at its drawn size.
 void BusyBoardColdFrame(benchmark::State& state) {

@@ -298,6 +298,9 @@ void FrameRenderer::DrawSprite(const SpriteItem& sprite) {
     const ImageCache::Picture picture = _images.Get(sprite.image, int(p.dst.w), int(p.dst.h), cap);
     if (!picture.texture) return;
     Tint(picture.texture, sprite.tint, picture.missing);
+    // An opaque picture is a plain copy: nothing under it shows through.
+    SDL_SetTextureBlendMode(picture.texture,
+                            picture.opaque && sprite.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const int flip = p.flip ^ (sprite.flipX ? SDL_FLIP_HORIZONTAL : 0) ^ (sprite.flipY ? SDL_FLIP_VERTICAL : 0);
     if (p.snapped && flip == SDL_FLIP_NONE) {
         const SDL_Rect dst{int(p.dst.x), int(p.dst.y), int(p.dst.w), int(p.dst.h)};
@@ -354,6 +357,7 @@ void FrameRenderer::DrawMaskedRun(const DrawList& list, std::size_t first, std::
         const ImageCache::Picture picture = _images.Get(mask.image, int(p.dst.w), int(p.dst.h), cap);
         if (!picture.texture) continue;
         Tint(picture.texture, Color::White(), true);
+        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
         SDL_RenderCopyExF(_renderer, picture.texture, nullptr, &p.dst, p.angle, nullptr, SDL_RendererFlip(p.flip));
     }
 
@@ -410,6 +414,8 @@ void FrameRenderer::DrawCanvas(const CanvasItem& item) {
         const ImageCache::Picture picture = _images.Get(item.image, snapped.width, snapped.height, cap);
         if (!picture.texture) return;
         Tint(picture.texture, item.tint, picture.missing);
+        SDL_SetTextureBlendMode(picture.texture,
+                                picture.opaque && item.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const SDL_Rect dst = ToSdl(snapped);
         SDL_RenderCopy(_renderer, picture.texture, nullptr, &dst);
     } else if (!item.text.empty()) {

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -58,7 +60,12 @@ std::string EncodeRaster(const Raster& raster, std::uint64_t contentKey) {
     Put(out, std::uint64_t(raster.height), 4);
     Put(out, contentKey, 8);
     Put(out, Checksum(raster.pixels.data(), std::min(count, raster.pixels.size())), 8);
-    for (std::size_t i = 0; i < count && i < raster.pixels.size(); ++i) Put(out, raster.pixels[i], 4);
+    const std::size_t stored = std::min(count, raster.pixels.size());
+    if constexpr (std::endian::native == std::endian::little) {
+        out.append(reinterpret_cast<const char*>(raster.pixels.data()), stored * 4);
+    } else {
+        for (std::size_t i = 0; i < stored; ++i) Put(out, raster.pixels[i], 4);
+    }
     return out;
 }
 
@@ -81,7 +88,11 @@ std::optional<Raster> DecodeRaster(std::string_view bytes, std::uint64_t content
     raster.width = width;
     raster.height = height;
     raster.pixels.resize(count);
-    for (std::size_t i = 0; i < count; ++i) raster.pixels[i] = std::uint32_t(Get(bytes, kHeader + i * 4, 4));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(raster.pixels.data(), bytes.data() + kHeader, count * 4);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) raster.pixels[i] = std::uint32_t(Get(bytes, kHeader + i * 4, 4));
+    }
     if (Checksum(raster.pixels.data(), count) != Get(bytes, 24, 8)) return fail("its pixels are damaged");
     return raster;
 }
