@@ -1,5 +1,7 @@
 #include "game/pieces/TUVWorm.h"
 
+#include "game/pieces/WormNeck.h"
+
 #include "game/core/SegmentOrder.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
@@ -62,6 +64,8 @@ void TUVWorm::Dispatch(EnumInput input, EnumWormStatus answer) {
             break;
     }
 }
+
+void TUVWorm::LateUpdate() { PlaceWormNeck(Object(), PieceOfWormList); }
 
 void TUVWorm::Update() { ReadKeys(engine::Input::DirectionLetters()); }
 

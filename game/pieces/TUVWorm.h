@@ -120,6 +120,8 @@ protected:
     // The keyboard's letters: A, S, D, W as Left, Down, Right, Up, in that
     // order (Input::DirectionLetters).
     void Update() override;
+    // The neck's joint in a turn (WormNeck.h), after the tweens.
+    void LateUpdate() override;
 
 private:
     void PlaySound(const std::string& name);

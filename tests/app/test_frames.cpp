@@ -2,11 +2,15 @@
 // game's levels played through, every frame compared pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/play/Session.h"
 #include "game/core/GameScene.h"
 #include "game/pieces/BoardText.h"
+#include "game/pieces/TUVWorm.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/DrawList.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -82,4 +86,58 @@ TEST(StillLayer, EveryFrameOfALevelPlayedThroughIsTheFrameDrawnWhole) {
         EXPECT_GT(twin.partial, twin.frames / 2) << "most frames redraw only what changed";
         EXPECT_LT(twin.rebuilt, twin.frames) << "the still layer is kept across frames";
     }
+}
+
+namespace {
+engine::Vector3 Facing(float degrees) {
+    const float r = degrees * engine::math::Deg2Rad;
+    return {std::cos(r), std::sin(r), 0.0f};
+}
+}  // namespace
+
+TEST(WormNeck, TheHeadsBackEdgeMeetsTheTailsFrontEdgeAtEveryFrameOfATurn) {
+    HeadlessGame game;
+    ASSERT_TRUE(game.Ok());
+    ASSERT_TRUE(game.LoadLevel(3));  // a worm of a head and a tail
+    ASSERT_TRUE(game.WaitForRest());
+    TUVWorm* worm = game.Worm();
+    ASSERT_NE(worm, nullptr);
+    ASSERT_EQ(worm->PieceOfWormList.size(), 2u);
+    const char* moves[] = {"R", "U"};
+    int turning = 0;
+    for (const char* move : moves) {
+        std::vector<EnumInput> input;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(ParseMoves(move, input, errors));
+        game.Press(input[0]);
+        for (int frame = 0; frame < 40; ++frame) {
+            game.Step();
+            TUVPieceOfWorm& head = *worm->PieceOfWormList[0];
+            TUVPieceOfWorm& tail = *worm->PieceOfWormList[1];
+            engine::GameObject& headVisual = *head.Object().Child(0);
+            engine::GameObject& tailVisual = *tail.Object().Child(0);
+            const engine::Vector3 back = headVisual.Position() - Facing(headVisual.EulerZ()) * 0.5f;
+            const engine::Vector3 front = tailVisual.Position() + Facing(tailVisual.EulerZ()) * 0.5f;
+            SCOPED_TRACE(std::string(move) + ", frame " + std::to_string(frame));
+            const bool midTurn = std::fabs(std::remainder(headVisual.EulerZ(), 90.0f)) > 0.01f ||
+                                 std::fabs(std::remainder(tailVisual.EulerZ(), 90.0f)) > 0.01f;
+            if (midTurn) {
+                ++turning;
+                EXPECT_NEAR(back.x, front.x, 1e-3f) << "a seam or a step at the neck";
+                EXPECT_NEAR(back.y, front.y, 1e-3f) << "a seam or a step at the neck";
+            } else {
+                // Straight: the tail (the quicker) may slide into the head, never away from it or aside.
+                const engine::Vector3 along = Facing(headVisual.EulerZ());
+                const engine::Vector3 d = back - front;
+                EXPECT_LE(d.x * along.x + d.y * along.y, 1e-3f) << "a gap at the neck";
+                EXPECT_NEAR(d.x * -along.y + d.y * along.x, 0.0f, 1e-3f) << "a step at the neck";
+            }
+        }
+        // At rest the head's picture stands on its cell.
+        TUVPieceOfWorm& head = *worm->PieceOfWormList[0];
+        const engine::Vector3 at = head.Object().Child(0)->Position(), cell = head.Object().Position();
+        EXPECT_NEAR(at.x, cell.x, 1e-4f);
+        EXPECT_NEAR(at.y, cell.y, 1e-4f);
+    }
+    EXPECT_GE(turning, 8) << "the turn up takes frames";
 }
