@@ -65,6 +65,8 @@ void TUVWorm::Dispatch(EnumInput input, EnumWormStatus answer) {
     }
 }
 
+void TUVWorm::Awake() { MakeWormNeck(Object()); }
+
 void TUVWorm::LateUpdate() { PlaceWormNeck(Object(), PieceOfWormList); }
 
 void TUVWorm::Update() { ReadKeys(engine::Input::DirectionLetters()); }

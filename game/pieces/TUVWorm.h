@@ -120,7 +120,8 @@ protected:
     // The keyboard's letters: A, S, D, W as Left, Down, Right, Up, in that
     // order (Input::DirectionLetters).
     void Update() override;
-    // The neck's joint in a turn (WormNeck.h), after the tweens.
+    // The neck's joint (WormNeck.h): made with the worm, placed after the tweens.
+    void Awake() override;
     void LateUpdate() override;
 
 private:

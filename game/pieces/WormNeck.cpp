@@ -27,6 +27,12 @@ engine::SpriteRenderer& NeckOf(engine::GameObject& owner) {
     return sprite ? *sprite : neck->AddComponent<engine::SpriteRenderer>();
 }
 
+}  // namespace
+
+void MakeWormNeck(engine::GameObject& owner) { NeckOf(owner); }
+
+namespace {
+
 int GroupOrder(const TUVPieceOfWorm& piece) {
     const auto* group = piece.GetComponent<engine::SortingGroup>();
     return group ? group->sortingOrder : 0;

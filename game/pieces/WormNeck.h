@@ -15,6 +15,9 @@ namespace engine {
 class GameObject;
 }
 
+// Makes the joint's object under `owner` (once; nothing is drawn until a turn).
+void MakeWormNeck(engine::GameObject& owner);
+
 // Places the head's visual (its object's first child) and the joint for this
 // frame; call after the tweens have run (LateUpdate).
 void PlaceWormNeck(engine::GameObject& owner, const TUVPieceOfWormList& pieces);
