@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/KESSoundManagement.h"
+#include "game/core/RockContact.h"
 #include "game/pieces/LevelData.h"
 #include "game/pieces/TUVObject.h"
 #include "game/pieces/TUVPieceOfWorm.h"
@@ -228,6 +229,8 @@ void TUVMapMatrixControl::StartRockChecks() {
     for (const auto& handle : rocks)
         if (TUVRock* rock = handle.Get()) rock->StartRoutine(rock->EnumCheckAfterMove());
 }
+
+void TUVMapMatrixControl::LateUpdate() { PlaceRocksOnWorm(_RockList, ObjectsMatrixMap, GetTime().DeltaTime()); }
 
 void TUVMapMatrixControl::UpdateMatrixAndCheck(const TUVPieceOfWormList& list) {
     for (int x = 0; x < ::ObjectsMatrixMap::Width; ++x)

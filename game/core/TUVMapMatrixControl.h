@@ -95,6 +95,10 @@ public:
     const std::vector<engine::Handle<TUVRock>>& RockList() const { return _RockList; }
     TUVWinGate* WinGate() const { return _WinGate.Get(); }
 
+protected:
+    // A rock resting on the worm is drawn onto its back (RockContact.h).
+    void LateUpdate() override;
+
 private:
     void StartRockChecks();
     void Raise(const std::function<void()>& signal) const;

@@ -8,6 +8,9 @@
 #include "app/play/Session.h"
 #include "game/core/GameScene.h"
 #include "game/pieces/BoardText.h"
+#include "game/core/RockContact.h"
+#include "game/core/TUVMapMatrixControl.h"
+#include "game/pieces/TUVRock.h"
 #include "game/pieces/TUVWorm.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -140,4 +143,39 @@ TEST(WormNeck, TheHeadsBackEdgeMeetsTheTailsFrontEdgeAtEveryFrameOfATurn) {
         EXPECT_NEAR(at.y, cell.y, 1e-4f);
     }
     EXPECT_GE(turning, 8) << "the turn up takes frames";
+}
+
+TEST(RockContact, ARockRestingOnTheWormIsDrawnOnItsBackAndEasesAwayWhenItFalls) {
+    HeadlessGame game;
+    ASSERT_TRUE(game.Ok());
+    ASSERT_TRUE(game.LoadLevel(47));  // a rock lies on the worm's back
+    game.Step(30);
+    ASSERT_FALSE(game.Board()->RockList().empty());
+    TUVRock& rock = *game.Board()->RockList().front();
+    engine::GameObject& picture = *rock.Object().Child(0);
+    ASSERT_EQ(game.Matrix().Get(rock.Coordinates.x, rock.Coordinates.y + 1), EnumObject::Worm);
+    EXPECT_FLOAT_EQ(picture.LocalPosition().y, -kRockOnWormDrop) << "lowered onto the worm's back";
+
+    // The level played on: the rock is pushed off the worm and falls; its
+    // picture eases back, never by more than a frame's share.
+    std::vector<EnumInput> moves;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ParseMoves("ULUURRR", moves, errors));
+    float last = picture.LocalPosition().y;
+    bool offWorm = false;
+    for (EnumInput move : moves) {
+        ASSERT_TRUE(game.WaitForRest());
+        game.Press(move);
+        for (int frame = 0; frame < 40; ++frame) {
+            game.Step();
+            const float y = picture.LocalPosition().y;
+            EXPECT_LE(std::fabs(y - last), kRockOnWormDrop * (1.0f / 60.0f) / kRockOnWormEaseSeconds + 1e-5f);
+            last = y;
+        }
+        if (game.Matrix().Get(rock.Coordinates.x, rock.Coordinates.y + 1) != EnumObject::Worm) {
+            offWorm = true;
+            EXPECT_FLOAT_EQ(picture.LocalPosition().y, 0.0f) << "off the worm it stands on its cell";
+        }
+    }
+    EXPECT_TRUE(offWorm);
 }
