@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/FileRead.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/sdl/RasterCache.h"
@@ -19,7 +20,7 @@ constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 // An older size not drawn for this many frames is let go.
 constexpr std::uint64_t kKeepFrames = 120;
 // Picture files larger than this are not art.
-constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+constexpr std::size_t kMaxFileBytes = 16u << 20;
 
 std::uint64_t SizeKey(int w, int h) { return (std::uint64_t(std::uint32_t(w)) << 32) | std::uint32_t(h); }
 
@@ -100,18 +101,13 @@ ImageCache::Entry& ImageCache::Load(const std::string& name) {
         MarkMissing(name, entry, "is missing (no " + name + ".svg or .png in the content folder)");
         return entry;
     }
-    std::error_code ec;
-    const std::uintmax_t length = std::filesystem::file_size(file, ec);
-    if (!ec && length > kMaxFileBytes) {
-        MarkMissing(name, entry, "is too large to be a picture (" + file.string() + ": " + std::to_string(length) +
-                                     " bytes, at most " + std::to_string(kMaxFileBytes) + ")");
+    FileRead read = ReadFileLimited(file, kMaxFileBytes);
+    if (!read.Ok() || read.text.empty()) {
+        MarkMissing(name, entry,
+                    "can not be read from " + file.string() + (read.Ok() ? std::string(" (empty)") : ": " + read.error));
         return entry;
     }
-    auto bytes = Resources::ReadFile(file);
-    if (!bytes || bytes->empty()) {
-        MarkMissing(name, entry, "can not be read from " + file.string());
-        return entry;
-    }
+    std::optional<std::string> bytes = std::move(read.text);
     entry.vector = file.extension() == ".svg";
     if (entry.vector) {
         std::string problem;

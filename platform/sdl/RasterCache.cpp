@@ -1,15 +1,12 @@
 #include "platform/sdl/RasterCache.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <bit>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 
 namespace engine::sdl {
 
@@ -105,68 +102,25 @@ std::filesystem::path RasterFile(const std::filesystem::path& folder, std::uint6
 
 std::optional<Raster> ReadRaster(const std::filesystem::path& file, std::uint64_t contentKey, int width, int height,
                                  std::string* problem) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (problem) *problem = std::strerror(errno);
-        return std::nullopt;
-    }
-    struct stat info {};
     const std::uint64_t expected = kHeader + std::uint64_t(std::max(width, 0)) * std::uint64_t(std::max(height, 0)) * 4;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || std::uint64_t(info.st_size) != expected) {
-        ::close(fd);
-        if (problem) *problem = "it is not a file of the expected length";
+    if (expected > kHeader + kMaxPixels * 4) {
+        if (problem) *problem = "it would be larger than any raster";
         return std::nullopt;
     }
-    std::string bytes(std::size_t(expected), '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += std::size_t(n);
-    }
-    ::close(fd);
-    if (got != bytes.size()) {
-        if (problem) *problem = "it could not be read whole";
+    const FileRead read = ReadFileLimited(file, std::size_t(expected));
+    if (!read.Ok()) {
+        if (problem) *problem = read.error;
         return std::nullopt;
     }
-    return DecodeRaster(bytes, contentKey, width, height, problem);
+    return DecodeRaster(read.text, contentKey, width, height, problem);
 }
 
 bool WriteRaster(const std::filesystem::path& file, const Raster& raster, std::uint64_t contentKey,
                  std::string* problem) {
-    auto fail = [&](const std::string& why) {
-        if (problem) *problem = why;
-        return false;
-    };
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) return fail("the folder " + file.parent_path().string() + " can not be made: " + ec.message());
-    static std::atomic<unsigned> serial{0};
-    const std::filesystem::path temporary =
-        file.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return fail(temporary.string() + ": " + std::strerror(errno));
-    const std::string bytes = EncodeRaster(raster, contentKey);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += std::size_t(n);
-    }
-    const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (done != bytes.size() || !closed) {
-        ::unlink(temporary.c_str());
-        return fail(temporary.string() + ": " + std::strerror(done != bytes.size() ? writeErrno : errno));
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(temporary.c_str());
-        return fail(file.string() + ": " + std::strerror(e));
-    }
-    return true;
+    std::string why;
+    if (WriteFileAtomically(file, EncodeRaster(raster, contentKey), why)) return true;
+    if (problem) *problem = why;
+    return false;
 }
 
 }  // namespace engine::sdl

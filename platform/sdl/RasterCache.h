@@ -36,8 +36,8 @@ std::filesystem::path RasterFile(const std::filesystem::path& folder, std::uint6
 // Reads an entry (nullopt: absent, unreadable or refused).
 std::optional<Raster> ReadRaster(const std::filesystem::path& file, std::uint64_t contentKey, int width, int height,
                                  std::string* problem = nullptr);
-// Writes an entry through a temporary file made exclusively (never through a
-// link) and a rename; false with `problem` on failure, leaving no partial entry.
+// Writes an entry whole or not at all (WriteFileAtomically); false with
+// `problem` on failure.
 bool WriteRaster(const std::filesystem::path& file, const Raster& raster, std::uint64_t contentKey,
                  std::string* problem = nullptr);
 

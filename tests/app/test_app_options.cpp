@@ -24,9 +24,11 @@ TEST(GameArguments, ReadsEveryOption) {
     EXPECT_FALSE(none.mute);
     EXPECT_FALSE(none.verbose);
     EXPECT_FALSE(none.screenshot);
+    EXPECT_EQ(none.renderer, "") << "the machine chooses";
 
     const GameOptions all = Parse({"--level", "12", "--windowed", "720x1280", "--mute", "--data-dir", "/tmp/d",
-                                   "--content-dir", "/tmp/c", "--language", "Vietnamese", "--verbose"});
+                                   "--content-dir", "/tmp/c", "--language", "Vietnamese", "--verbose",
+                                   "--renderer", "software"});
     EXPECT_EQ(all.level, 12);
     EXPECT_EQ(all.width, 720);
     EXPECT_EQ(all.height, 1280);
@@ -35,6 +37,8 @@ TEST(GameArguments, ReadsEveryOption) {
     EXPECT_EQ(all.dataFolder, "/tmp/d");
     EXPECT_EQ(all.contentFolder, "/tmp/c");
     EXPECT_EQ(all.language, "Vietnamese");
+    EXPECT_EQ(all.renderer, "software");
+    EXPECT_EQ(Parse({"--renderer", "accelerated"}).renderer, "accelerated");
 
     const GameOptions shot = Parse({"--screenshot", "a.png", "--after", "1.5", "--moves", "RRUL", "--level", "3"});
     ASSERT_TRUE(shot.screenshot);
@@ -61,6 +65,9 @@ TEST(GameArguments, RejectsBadArgumentsWithOneLine) {
         {{"--windowed", "0x960"}, "not a size"},
         {{"--windowed", "540x960x2"}, "not a size"},
         {{"--data-dir"}, "--data-dir needs"},
+        {{"--renderer", "opengl"}, "--renderer 'opengl' is not software or accelerated"},
+        {{"--renderer"}, "--renderer needs"},
+        {{"--renderer", "software", "--renderer", "software"}, "given twice"},
         {{"--frobnicate"}, "unknown argument '--frobnicate'"},
         {{"level"}, "unknown argument 'level'"},
         {{"--screenshot", "a.png"}, "needs --after"},

@@ -19,6 +19,7 @@
 #include "platform/sdl/FrameRenderer.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/RasterCache.h"
+#include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SvgSize.h"
 #include "platform/sdl/Window.h"
 #include "support/TempDir.h"
@@ -351,4 +352,18 @@ TEST(SdlWindow, AtRestTheLoopSleepsUntilAnActionIsPostedAndDrawsItAtOnce) {
     EXPECT_GE(framesBeforePost, 1);
     EXPECT_LT(std::chrono::duration<double>(ran - posted).count(), 0.25)
         << "the posted action woke the loop long before its next timed wake";
+}
+
+TEST(RendererChoice, SoftwareRasterisersAreToldFromGpus) {
+    for (const char* software : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa X11 swrast",
+                                 "Software Rasterizer", "LLVMPIPE"})
+        EXPECT_TRUE(IsSoftwareRasteriser(software)) << software;
+    for (const char* gpu : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "AMD Radeon RX 6600 (radeonsi, navi23)",
+                            "NVIDIA GeForce GTX 1060/PCIe/SSE2", "virgl", ""})
+        EXPECT_FALSE(IsSoftwareRasteriser(gpu)) << gpu;
+    EXPECT_EQ(ParseRendererChoice("software"), RendererChoice::Software);
+    EXPECT_EQ(ParseRendererChoice("accelerated"), RendererChoice::Accelerated);
+    EXPECT_EQ(ParseRendererChoice("auto"), RendererChoice::Automatic);
+    EXPECT_FALSE(ParseRendererChoice("opengl"));
+    EXPECT_FALSE(ParseRendererChoice(""));
 }
