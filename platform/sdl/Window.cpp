@@ -100,7 +100,7 @@ MadeRenderer MakeRenderer(SDL_Window* window, RendererChoice choice) {
             const std::string name = info.name ? info.name : "";
             const std::string gl = name.starts_with("opengl") ? GlRendererName() : "";
             if (choice == RendererChoice::Accelerated) {
-                made.why = "asked for" + (gl.empty() ? "" : " (OpenGL: " + gl + ")");
+                made.why = "asked for" + (gl.empty() ? std::string() : ", OpenGL on " + gl);
                 return made;
             }
             if (!IsSoftwareRasteriser(gl) && (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
