@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -61,6 +62,22 @@ std::string FirstDifference(const OffscreenRenderer& a, const OffscreenRenderer&
                 return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
     return "";
 }
+
+// Sets an environment variable for the length of a test.
+struct Setting {
+    std::string name, before;
+    bool had = false;
+    Setting(const char* key, const char* value) : name(key) {
+        if (const char* v = std::getenv(key)) before = v, had = true;
+        setenv(key, value, 1);
+    }
+    ~Setting() {
+        if (had)
+            setenv(name.c_str(), before.c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
 
 // Swaps the content folder for a test's own, and back.
 struct OwnContent {
@@ -253,7 +270,7 @@ TEST(SdlFrames, NothingIsDrawnWhenNothingChangedAndTheFirstChangeIsDrawnAtOnce) 
 }
 
 TEST(SdlFrames, AWindowResizedIsDrawnWholeAndRight) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Setting offscreen("SDL_VIDEODRIVER", "offscreen");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("frames", 0, 0, 180, 320, SDL_WINDOW_RESIZABLE);
     ASSERT_NE(window, nullptr) << SDL_GetError();
@@ -317,8 +334,8 @@ protected:
 }  // namespace
 
 TEST(SdlWindow, AtRestTheLoopSleepsUntilAnActionIsPostedAndDrawsItAtOnce) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    Setting offscreen("SDL_VIDEODRIVER", "offscreen");
+    Setting software("SDL_RENDER_DRIVER", "software");
     Scene scene;
     scene.CreateObject("Camera").AddComponent<Camera>();
     GameObject& apple = scene.CreateObject("Apple");
