@@ -64,15 +64,26 @@ struct MaskItem {
     std::uint32_t scope = 0;  // the nearest sorting group above it (0: the scene)
 };
 
+// A clip rectangle of the canvas (reference pixels); an empty one clips nothing.
+struct CanvasClip {
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+    bool Empty() const { return !(width > 0.0f && height > 0.0f); }
+};
+
 // A screen-space item of the canvas (1080 x 1920 reference pixels, origin at
-// the top left). The UI layer fills these; the world part leaves them empty.
+// the top left of the 9:16 reference area; items may reach beyond it, over
+// the letterbox bars, to the window's edges). The UI layer fills these; the
+// world part leaves them empty.
 struct CanvasItem {
     std::string image;  // an image, or empty for text / a plain rectangle
-    std::string text;
+    std::string text;   // one line of UTF-8 text, drawn from `position` (its box is `size`)
     Vector2 position;  // top left
     Vector2 size;
     Color tint;
     float fontSize = 0.0f;
+    CanvasClip clip;          // drawn only inside it
+    float rotation = 0.0f;    // degrees, counter-clockwise, about the item's centre
+    float border[4] = {0, 0, 0, 0};  // nine-slice: left, top, right, bottom corners kept at this size
 };
 
 struct DrawList {

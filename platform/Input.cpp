@@ -37,16 +37,16 @@ void Input::ReleaseKey(Key key) {
     if (Valid(key)) S().queue.push_back({Queued::Kind::KeyUp, key});
 }
 
-void Input::PointerDown(Vector2 position) {
-    S().queue.push_back({Queued::Kind::Pointer, Key::None, {PointerPhase::Down, position}});
+void Input::PointerDown(Vector2 position, bool touch) {
+    S().queue.push_back({Queued::Kind::Pointer, Key::None, {PointerPhase::Down, position, touch}});
 }
 
-void Input::PointerMove(Vector2 position) {
-    S().queue.push_back({Queued::Kind::Pointer, Key::None, {PointerPhase::Move, position}});
+void Input::PointerMove(Vector2 position, bool touch) {
+    S().queue.push_back({Queued::Kind::Pointer, Key::None, {PointerPhase::Move, position, touch}});
 }
 
-void Input::PointerUp(Vector2 position) {
-    S().queue.push_back({Queued::Kind::Pointer, Key::None, {PointerPhase::Up, position}});
+void Input::PointerUp(Vector2 position, bool touch) {
+    S().queue.push_back({Queued::Kind::Pointer, Key::None, {PointerPhase::Up, position, touch}});
 }
 
 void Input::BeginFrame() {
@@ -129,6 +129,7 @@ const char* Input::KeyName(Key key) {
         case Key::Enter: return "Enter";
         case Key::Backspace: return "Backspace";
         case Key::F11: return "F11";
+        case Key::Tab: return "Tab";
         case Key::None:
         case Key::Count: break;
     }

@@ -34,7 +34,7 @@ enum class Key : std::uint8_t {
     None,
     A, S, D, W,
     Up, Down, Left, Right,
-    Escape, Space, Enter, Backspace, F11,
+    Escape, Space, Enter, Backspace, F11, Tab,
     Count
 };
 
@@ -50,6 +50,7 @@ enum class PointerPhase : std::uint8_t { Down, Move, Up };
 struct PointerEvent {
     PointerPhase phase;
     Vector2 position;  // logical canvas pixels
+    bool touch = false;  // a finger (no hover before or after it), not a mouse
 };
 
 class Input {
@@ -57,9 +58,9 @@ public:
     // Feeding (queued until the next BeginFrame).
     static void PressKey(Key key);
     static void ReleaseKey(Key key);
-    static void PointerDown(Vector2 position);
-    static void PointerMove(Vector2 position);
-    static void PointerUp(Vector2 position);
+    static void PointerDown(Vector2 position, bool touch = false);
+    static void PointerMove(Vector2 position, bool touch = false);
+    static void PointerUp(Vector2 position, bool touch = false);
 
     // Starts a frame: forgets the last frame's events, applies the queued ones.
     static void BeginFrame();

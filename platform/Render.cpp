@@ -8,6 +8,7 @@
 
 #include "platform/Scene.h"
 #include "platform/SceneInternal.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine {
 
@@ -140,6 +141,10 @@ void Scene::BuildDrawList(DrawList& out) const {
     Builder builder(out);
     for (const GameObject* root : _roots) builder.Walk(*root);
     builder.Finish();
+    {
+        detail::HookScope scope(const_cast<Scene&>(*this));
+        const_cast<Scene&>(*this)._ui->Build(out);
+    }
     if (_canvasBuilder) {
         detail::HookScope scope(const_cast<Scene&>(*this));
         _canvasBuilder(out);

@@ -10,12 +10,12 @@
 
 namespace engine::detail {
 
-void RoutineBeginWait(RoutineTask* task, std::coroutine_handle<> leaf, double seconds, bool nextFrame) {
+void RoutineBeginWait(RoutineTask* task, std::coroutine_handle<> leaf, double seconds, bool nextFrame, bool unscaled) {
     if (!task) {
         Log::Error("A routine waited without having been started by a component; it will not resume");
         return;
     }
-    task->scheduler->BeginWait(*task, leaf, seconds, nextFrame);
+    task->scheduler->BeginWait(*task, leaf, seconds, nextFrame, unscaled);
 }
 
 void RoutineSetLeaf(RoutineTask* task, std::coroutine_handle<> leaf) {
@@ -102,12 +102,15 @@ std::size_t RoutineScheduler::PendingCount() const {
     return n;
 }
 
-void RoutineScheduler::BeginWait(RoutineTask& task, std::coroutine_handle<> leaf, double seconds, bool nextFrame) {
+void RoutineScheduler::BeginWait(RoutineTask& task, std::coroutine_handle<> leaf, double seconds, bool nextFrame,
+                                 bool unscaled) {
     const Time& time = _scene.GetTime();
     task.leaf = leaf;
     task.waiting = true;
+    task.unscaled = unscaled && !nextFrame;
     task.waitFrame = time.FrameCount();
-    task.dueMicros = time.NowMicros() + ((nextFrame || seconds <= 0.0) ? 0 : Time::ToMicros(seconds));
+    const std::int64_t now = task.unscaled ? Time::ToMicros(time.UnscaledNow()) : time.NowMicros();
+    task.dueMicros = now + ((nextFrame || seconds <= 0.0) ? 0 : Time::ToMicros(seconds));
 }
 
 void RoutineScheduler::Run(RoutineTask& task) {
@@ -150,11 +153,13 @@ void RoutineScheduler::Finish(RoutineTask& task) {
 void RoutineScheduler::ResumeDue() {
     const Time& time = _scene.GetTime();
     const std::int64_t now = time.NowMicros();
+    const std::int64_t unscaledNow = Time::ToMicros(time.UnscaledNow());
     const std::uint64_t frame = time.FrameCount();
     _resuming = true;
     _due.clear();
     for (const auto& task : _tasks)
-        if (!task->dead && task->waiting && frame > task->waitFrame && now >= task->dueMicros)
+        if (!task->dead && task->waiting && frame > task->waitFrame &&
+            (task->unscaled ? unscaledNow : now) >= task->dueMicros)
             _due.push_back(task.get());
     std::sort(_due.begin(), _due.end(), [](const RoutineTask* a, const RoutineTask* b) {
         return a->dueMicros != b->dueMicros ? a->dueMicros < b->dueMicros : a->id < b->id;

@@ -21,7 +21,8 @@
 // before the first frame, n = 0) that waits 0.1 s resumes in frame n + 6; a
 // following 0.02 s wait resumes in frame n + 8. A wait of 0 or less, and
 // NextFrame, resume in the next frame. With time scale 0, timed waits hold;
-// NextFrame still resumes.
+// NextFrame still resumes. WaitRealSeconds counts unscaled time instead, with
+// the same rules, and goes on at time scale 0.
 //
 // Write `co_await` as a statement or as a whole expression, not inside a
 // braced initializer list (g++ 12 rejects that).
@@ -35,6 +36,11 @@ namespace engine {
 struct WaitSeconds {
     float seconds = 0.0f;
 };
+// Waits this many seconds of real (unscaled) time: it runs on while the time
+// scale is 0 (a UI animating over a paused game).
+struct WaitRealSeconds {
+    float seconds = 0.0f;
+};
 // Waits until the next frame.
 struct NextFrame {};
 
@@ -42,7 +48,7 @@ namespace detail {
 struct RoutineTask;
 class RoutineScheduler;
 // Implemented in Routine.cpp.
-void RoutineBeginWait(RoutineTask* task, std::coroutine_handle<> leaf, double seconds, bool nextFrame);
+void RoutineBeginWait(RoutineTask* task, std::coroutine_handle<> leaf, double seconds, bool nextFrame, bool unscaled);
 void RoutineSetLeaf(RoutineTask* task, std::coroutine_handle<> leaf);
 void RoutineRootFinished(RoutineTask* task);
 void RoutineUnhandledException();
@@ -56,9 +62,10 @@ public:
     struct WaitAwaiter {
         double seconds;
         bool nextFrame;
+        bool unscaled = false;
         bool await_ready() const noexcept { return false; }
         void await_suspend(Handle h) const noexcept {
-            detail::RoutineBeginWait(h.promise().task, h, seconds, nextFrame);
+            detail::RoutineBeginWait(h.promise().task, h, seconds, nextFrame, unscaled);
         }
         void await_resume() const noexcept {}
     };
@@ -102,6 +109,7 @@ public:
 
         WaitAwaiter await_transform(WaitSeconds w) const noexcept { return {double(w.seconds), false}; }
         WaitAwaiter await_transform(NextFrame) const noexcept { return {0.0, true}; }
+        WaitAwaiter await_transform(WaitRealSeconds w) const noexcept { return {double(w.seconds), false, true}; }
         ChildAwaiter await_transform(Routine&& child) const noexcept { return {child._handle}; }
         ChildAwaiter await_transform(Routine& child) const noexcept { return {child._handle}; }
     };

@@ -23,6 +23,7 @@ struct RoutineTask {
     std::int64_t dueMicros = 0;
     std::uint64_t waitFrame = 0;
     bool waiting = false;
+    bool unscaled = false;  // dueMicros is on the unscaled clock
     bool running = false;
     bool finished = false;
     bool cancelled = false;
@@ -49,7 +50,7 @@ public:
     // The routines phase of a frame.
     void ResumeDue();
 
-    void BeginWait(RoutineTask& task, std::coroutine_handle<> leaf, double seconds, bool nextFrame);
+    void BeginWait(RoutineTask& task, std::coroutine_handle<> leaf, double seconds, bool nextFrame, bool unscaled);
 
 private:
     RoutineTask* FindLive(std::uint64_t id) const;

@@ -12,6 +12,7 @@
 #include "platform/Settings.h"
 #include "platform/Threads.h"
 #include "platform/Tween.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine {
 
@@ -407,6 +408,7 @@ Scene::Scene()
     : _routines(std::make_unique<detail::RoutineScheduler>(*this)),
       _tweens(std::make_unique<Tweens>(_time)),
       _audio(std::make_unique<AudioSystem>()),
+      _ui(std::make_unique<ui::UiSystem>(*this)),
       _nullBackend(std::make_unique<NullDrawBackend>()),
       _drawList(std::make_unique<DrawList>()) {
     _backend = _nullBackend.get();
@@ -521,6 +523,7 @@ void Scene::Frame(double unscaledDelta) {
         HookScope scope(*this);
         if (_inputHook) _inputHook();
         MainThreadQueue::RunPending();
+        _ui->RouteInput();
     }
 
     // Start, for those that have not had it, then Update.

@@ -4,7 +4,8 @@
 //
 // One frame (Scene::Frame):
 //   1. the clock advances; the audio backend is told the new time;
-//   2. input: the input hook, then the actions posted to the main thread;
+//   2. input: the input hook, then the actions posted to the main thread,
+//      then the UI's routing of pointer and keys (ui/UiSystem.h);
 //   3. Start for components that have not had it, then Update;
 //   4. routines whose wait is over resume, in the order they became due
 //      (ties in the order they were started);
@@ -14,8 +15,8 @@
 //      OnDisable/OnDestroy, their routines end and handles to them read empty;
 //   8. the settings written during the frame are saved, in one save
 //      (Settings::Current().Flush());
-//   9. draw: the draw list goes to the draw backend (the null backend by
-//      default).
+//   9. draw: the draw list (the world, then the canvases) goes to the draw
+//      backend (the null backend by default).
 // Tests and tools drive frames with FixedStepDriver (FrameDriver.h), the
 // game with RealTimeDriver.
 #include <cstddef>
@@ -42,6 +43,9 @@ namespace detail {
 class RoutineScheduler;
 class SceneOps;
 }  // namespace detail
+namespace ui {
+class UiSystem;
+}
 
 class Scene {
 public:
@@ -103,6 +107,9 @@ public:
     const Time& GetTime() const { return _time; }
     Tweens& GetTweens() { return *_tweens; }
     AudioSystem& GetAudio() { return *_audio; }
+    // The scene's UI: its canvases' layout, pointer and key routing, drawing.
+    ui::UiSystem& Ui() { return *_ui; }
+    const ui::UiSystem& Ui() const { return *_ui; }
 
     // Routines pending in the whole scene.
     std::size_t PendingRoutineCount() const;
@@ -125,7 +132,8 @@ public:
     // nullptr restores the null backend. The backend must outlive the scene
     // or be replaced first.
     void SetDrawBackend(DrawBackend* backend);
-    // Fills the canvas part of each draw list (set by the UI layer).
+    // Adds to the canvas part of each draw list, after the UI's canvases
+    // (tools and tests that draw straight into the canvas).
     void SetCanvasBuilder(std::function<void(DrawList&)> builder) { _canvasBuilder = std::move(builder); }
     // Called first in every frame (set by the window backend to pump input).
     void SetInputHook(std::function<void()> hook) { _inputHook = std::move(hook); }
@@ -144,6 +152,7 @@ private:
     std::unique_ptr<detail::RoutineScheduler> _routines;
     std::unique_ptr<Tweens> _tweens;
     std::unique_ptr<AudioSystem> _audio;
+    std::unique_ptr<ui::UiSystem> _ui;
     std::unique_ptr<DrawBackend> _nullBackend;
     std::unique_ptr<DrawList> _drawList;
     DrawBackend* _backend = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/Template.h"
 
 #include <algorithm>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "platform/Render.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "platform/ui/UiComponents.h"
 
 namespace engine {
 using nlohmann::json;
@@ -94,6 +96,8 @@ bool NumberList(const json& v, size_t min, size_t max, std::vector<float>& out) 
     return true;
 }
 
+}  // namespace
+
 bool ParseHexColor(const std::string& text, Color& out) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
     float parts[4] = {1, 1, 1, 1};
@@ -113,6 +117,8 @@ bool ParseHexColor(const std::string& text, Color& out) {
     out = Color{parts[0], parts[1], parts[2], parts[3]};
     return true;
 }
+
+namespace {
 
 bool ReadVector(const json& v, Vector3& out, float defaultZ) {
     std::vector<float> n;
@@ -236,6 +242,7 @@ void RegisterEngineComponents() {
         r.Read("mute", a.mute);
         r.Read("playOnAwake", a.playOnAwake);
     });
+    ui::RegisterUiComponents();
 }
 
 // ------------------------------------------------------------------ Templates
@@ -250,20 +257,141 @@ struct Build {
     Scene& scene;
     const std::string& origin;
     bool failed = false;
-    // Components with the fields they are to be bound with, in creation order.
-    std::vector<std::pair<Component*, const json*>> pending;
+    // Components with the fields they are to be bound with and the root their
+    // references are relative to (the placed template's), in creation order.
+    struct Pending {
+        Component* component;
+        const json* fields;
+        GameObject* scope;
+    };
+    std::vector<Pending> pending;
     std::vector<std::pair<GameObject*, bool>> activeFlags;
+    // Placed templates, expanded with their overrides (stable addresses: the
+    // bound fields point into them), and the chain being expanded.
+    std::list<json> expanded;
+    std::vector<std::string> placing;
 
     void Error(const std::string& problem) {
         failed = true;
         Log::Error("Template \"" + origin + "\": " + problem);
     }
 
-    GameObject* Object(const json& node, GameObject* parent, const std::string& where) {
-        if (!node.is_object()) {
+    // {"template": "Objects/Base/Earth", "name": ..., "overrides": [{"path": "Visual",
+    // "type": "SpriteRenderer", "fields": {...}}], ...}: the named template, with the
+    // node's own name, flags and pose in place of its root's, the node's
+    // components and children added, and the overrides' fields laid over the
+    // fields of the first component of that type on the object at that path.
+    const json* Expand(const json& node, const std::string& where) {
+        const auto& t = node["template"];
+        if (!t.is_string()) {
+            Error("\"template\" of " + where + " must name a template");
+            return nullptr;
+        }
+        const std::string name = t.get<std::string>();
+        if (std::find(placing.begin(), placing.end(), name) != placing.end() || placing.size() > 16) {
+            Error(where + " places \"" + name + "\" inside itself");
+            return nullptr;
+        }
+        const std::shared_ptr<const json> base = Templates::Load(name);
+        if (!base) {
+            Error(where + " places \"" + name + "\", which could not be loaded");
+            return nullptr;
+        }
+        json copy = *base;
+        if (!copy.is_object()) {
+            Error(where + " places \"" + name + "\", which is not an object");
+            return nullptr;
+        }
+        for (const char* key : {"name", "active", "position", "scale", "rotation"})
+            if (auto it = node.find(key); it != node.end()) copy[key] = *it;
+        for (const char* key : {"components", "children"})
+            if (auto it = node.find(key); it != node.end()) {
+                if (!it->is_array()) {
+                    Error("\"" + std::string(key) + "\" of " + where + " must be a list");
+                    return nullptr;
+                }
+                json& list = copy[key];
+                if (!list.is_array()) list = json::array();
+                for (const auto& e : *it) list.push_back(e);
+            }
+        if (auto ov = node.find("overrides"); ov != node.end()) {
+            if (!ov->is_array()) {
+                Error("\"overrides\" of " + where + " must be a list");
+                return nullptr;
+            }
+            int index = 0;
+            for (const auto& o : *ov) {
+                const std::string ow = "override " + std::to_string(index++) + " of " + where;
+                if (!o.is_object() || !o.contains("type") || !o["type"].is_string() || !o.contains("fields") ||
+                    !o["fields"].is_object()) {
+                    Error(ow + " needs \"type\" and \"fields\"");
+                    return nullptr;
+                }
+                const std::string path = o.value("path", std::string());
+                json* target = &copy;
+                std::size_t at = 0;
+                while (at < path.size()) {
+                    const std::size_t slash = path.find('/', at);
+                    const std::string part = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+                    at = slash == std::string::npos ? path.size() : slash + 1;
+                    if (part.empty() || part == ".") continue;
+                    json* next = nullptr;
+                    if (auto ch = target->find("children"); ch != target->end() && ch->is_array())
+                        for (auto& c : *ch)
+                            if (c.is_object() && c.value("name", std::string()) == part) {
+                                next = &c;
+                                break;
+                            }
+                    if (!next) {
+                        Error(ow + ": \"" + path + "\" is not in \"" + name + "\"");
+                        return nullptr;
+                    }
+                    target = next;
+                }
+                json* component = nullptr;
+                if (auto cs = target->find("components"); cs != target->end() && cs->is_array())
+                    for (auto& c : *cs)
+                        if (c.is_object() && c.value("type", std::string()) == o["type"].get<std::string>()) {
+                            component = &c;
+                            break;
+                        }
+                if (!component) {
+                    Error(ow + ": \"" + (path.empty() ? std::string("the root") : path) + "\" of \"" + name +
+                          "\" has no " + o["type"].get<std::string>());
+                    return nullptr;
+                }
+                for (auto it = o["fields"].begin(); it != o["fields"].end(); ++it) (*component)[it.key()] = *it;
+            }
+        }
+        expanded.push_back(std::move(copy));
+        return &expanded.back();
+    }
+
+    GameObject* Object(const json& input, GameObject* parent, const std::string& where, GameObject* scope) {
+        if (!input.is_object()) {
             Error(where + " is not an object");
             return nullptr;
         }
+        const json* placed = nullptr;
+        if (input.contains("template")) {
+            static const char* kPlaceKeys[] = {"template", "overrides", "name", "active", "position",
+                                               "scale", "rotation", "components", "children"};
+            for (auto it = input.begin(); it != input.end(); ++it)
+                if (std::find(std::begin(kPlaceKeys), std::end(kPlaceKeys), it.key()) == std::end(kPlaceKeys))
+                    Log::Error("Template \"" + origin + "\": unknown field \"" + it.key() + "\" on " + where);
+            placed = Expand(input, where);
+            if (!placed) return nullptr;
+            placing.push_back(input["template"].get<std::string>());
+        }
+        const json& node = placed ? *placed : input;
+        GameObject* object = Node(node, parent, where, placed ? nullptr : scope);
+        if (placed) placing.pop_back();
+        return object;
+    }
+
+    // `scope` null: the object made here is the root references are relative to.
+    GameObject* Node(const json& node, GameObject* parent, const std::string& where, GameObject* scope) {
+        if (node.contains("template")) return Object(node, parent, where, scope);
         static const char* kKeys[] = {"name", "active", "position", "scale", "rotation", "components", "children"};
         for (auto it = node.begin(); it != node.end(); ++it)
             if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
@@ -277,6 +405,7 @@ struct Build {
                 Error("the name of " + where + " must be a text");
         }
         GameObject& object = scene.CreateObject(name, parent);
+        if (!scope) scope = &object;
         // Built inactive, so that no Awake runs before every field is bound.
         bool active = true;
         if (auto a = node.find("active"); a != node.end()) {
@@ -322,14 +451,14 @@ struct Build {
                     Error("unknown component type \"" + type + "\" on " + name);
                     continue;
                 }
-                pending.emplace_back(&entry->factory(object), &c);
+                pending.push_back({&entry->factory(object), &c, scope});
             }
         }
         if (auto ch = node.find("children"); ch != node.end()) {
             if (!ch->is_array()) Error("\"children\" of " + name + " must be a list");
             int i = 0;
             for (const auto& child : ch->is_array() ? *ch : EmptyList())
-                Object(child, &object, name + "'s child " + std::to_string(i++));
+                Object(child, &object, name + "'s child " + std::to_string(i++), scope);
         }
         return &object;
     }
@@ -366,8 +495,8 @@ GameObject* Templates::Instantiate(Scene& scene, const std::string& name, GameOb
 }
 
 GameObject* Templates::Instantiate(Scene& scene, const json& tree, const std::string& origin, GameObject* parent) {
-    Build build{scene, origin, false, {}, {}};
-    GameObject* root = build.Object(tree, parent, "the root");
+    Build build{scene, origin, false, {}, {}, {}, {}};
+    GameObject* root = build.Object(tree, parent, "the root", nullptr);
     if (!root || build.failed) {
         if (root) {
             scene.Destroy(root);
@@ -375,9 +504,9 @@ GameObject* Templates::Instantiate(Scene& scene, const json& tree, const std::st
         }
         return nullptr;
     }
-    for (auto& [component, fields] : build.pending) {
+    for (auto& [component, fields, scope] : build.pending) {
         const ComponentRegistry::Entry* entry = ComponentRegistry::Find((*fields)["type"].get<std::string>());
-        FieldReader reader(*fields, *root, origin, (*fields)["type"].get<std::string>());
+        FieldReader reader(*fields, *scope, origin, (*fields)["type"].get<std::string>());
         if (entry->binder) entry->binder(*component, reader);
         for (const auto& unknown : reader.Unknown())
             Log::Error("Template \"" + origin + "\": unknown field \"" + unknown + "\" of " +

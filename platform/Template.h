@@ -14,6 +14,14 @@
 // template is its path from the template's root ("Visual/Head"; "" or "." is
 // the root itself). Fields are bound before any component of the copy has its
 // Awake, so Awake already sees them.
+//
+// A node may place another template, with its own name, flags, pose, extra
+// components and children, and fields laid over the placed template's:
+//
+//     {"template": "Objects/Base/Earth", "name": "Earth3",
+//      "overrides": [{"path": "Visual", "type": "SpriteRenderer", "fields": {"image": "art/earth_03"}}]}
+//
+// References inside a placed template stay relative to that template's root.
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -28,6 +36,9 @@
 namespace engine {
 
 class Scene;
+
+// "#rrggbb" or "#rrggbbaa" to a colour; false (out unchanged) for anything else.
+bool ParseHexColor(const std::string& text, Color& out);
 
 // Reads one component's fields. Every Read marks the field as known; a field
 // the binder never reads is reported as unknown. A present field of the
@@ -139,7 +150,8 @@ public:
     static const Entry* Find(const std::string& type);
 };
 
-// The engine's own components: SpriteRenderer, SortingGroup, SpriteMask, Camera, AudioSource.
+// The engine's own components: SpriteRenderer, SortingGroup, SpriteMask, Camera, AudioSource,
+// and the UI's (platform/ui/UiComponents.h).
 void RegisterEngineComponents();
 
 class Templates {

@@ -25,7 +25,13 @@ float Evaluate(Ease ease, float t) {
 
 namespace detail {
 
-enum class TweenKind { Position, LocalPosition, LocalScale, LocalEulerZ, EulerZ, OrthographicSize };
+enum class TweenKind { Position, LocalPosition, LocalScale, LocalEulerZ, EulerZ, OrthographicSize, Float, Colour, Sequence };
+
+struct SequenceStep {
+    std::function<TweenHandle()> tween;
+    float interval = -1.0f;  // >= 0: a wait
+    std::function<void()> call;
+};
 
 struct TweenState {
     std::uint64_t sequence = 0;
@@ -40,7 +46,16 @@ struct TweenState {
     std::int64_t durationMicros = 0;
     Ease ease = Ease::OutQuad;
     std::function<void()> onComplete;
+    std::function<void(float)> setFloat;
+    std::function<void(Color)> setColour;
+    Color fromColour, toColour;
+    bool unscaled = false;
     bool active = true;
+    // Sequences.
+    std::vector<SequenceStep> steps;
+    std::size_t nextStep = 0;
+    TweenHandle current;
+    std::int64_t waitUntil = -1;
 
     bool TargetAlive() const { return kind == TweenKind::OrthographicSize ? bool(camera) : bool(object); }
     // Not landed, not killed, and its target still there. A tween whose
@@ -69,6 +84,14 @@ struct TweenState {
             case TweenKind::OrthographicSize:
                 camera->orthographicSize = end ? to.x : math::Lerp(from.x, to.x, e);
                 break;
+            case TweenKind::Float:
+                if (setFloat) setFloat(end ? to.x : math::Lerp(from.x, to.x, e));
+                break;
+            case TweenKind::Colour:
+                if (setColour) setColour(end ? toColour : Color::Lerp(fromColour, toColour, e));
+                break;
+            case TweenKind::Sequence:
+                break;
         }
     }
 };
@@ -84,7 +107,10 @@ bool TweenHandle::IsActive() const {
 }
 
 void TweenHandle::Kill() {
-    if (auto s = _state.lock()) s->active = false;
+    if (auto s = _state.lock()) {
+        s->active = false;
+        s->current.Kill();
+    }
 }
 
 TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
@@ -94,6 +120,14 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {
     if (auto s = _state.lock()) s->ease = ease;
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetUnscaled(bool unscaled) {
+    if (auto s = _state.lock(); s && s->unscaled != unscaled) {
+        s->unscaled = unscaled;
+        s->startMicros = -1;  // restarts on its new clock at the next tweens phase
+    }
     return *this;
 }
 
@@ -160,6 +194,46 @@ TweenHandle Tweens::EulerZ(GameObject& target, float degrees, float seconds) {
     return TweenHandle(Add(MakeTurnTween(target, TweenKind::EulerZ, target.EulerZ(), degrees, seconds)));
 }
 
+TweenHandle Tweens::Float(GameObject& owner, float from, float to, float seconds, std::function<void(float)> set,
+                          TweenValue channel) {
+    auto s = MakeObjectTween(owner, TweenKind::Float, channel, seconds);
+    s->from.x = from;
+    s->to.x = to;
+    s->setFloat = std::move(set);
+    return TweenHandle(Add(std::move(s)));
+}
+
+TweenHandle Tweens::Colour(GameObject& owner, Color from, Color to, float seconds, std::function<void(Color)> set) {
+    auto s = MakeObjectTween(owner, TweenKind::Colour, TweenValue::Colour, seconds);
+    s->fromColour = from;
+    s->toColour = to;
+    s->setColour = std::move(set);
+    return TweenHandle(Add(std::move(s)));
+}
+
+Tweens::SequenceBuilder Tweens::Sequence(GameObject& owner) {
+    auto s = MakeObjectTween(owner, TweenKind::Sequence, TweenValue::Sequence, 0.0f);
+    auto state = Add(s);
+    return SequenceBuilder(TweenHandle(state), state);
+}
+
+Tweens::SequenceBuilder& Tweens::SequenceBuilder::Append(std::function<TweenHandle()> tween) {
+    _state->steps.push_back({std::move(tween), -1.0f, {}});
+    return *this;
+}
+Tweens::SequenceBuilder& Tweens::SequenceBuilder::AppendInterval(float seconds) {
+    _state->steps.push_back({{}, seconds < 0 ? 0.0f : seconds, {}});
+    return *this;
+}
+Tweens::SequenceBuilder& Tweens::SequenceBuilder::AppendCallback(std::function<void()> call) {
+    _state->steps.push_back({{}, -1.0f, std::move(call)});
+    return *this;
+}
+
+Routine WaitForTween(TweenHandle tween) {
+    while (tween.IsActive()) co_await NextFrame{};
+}
+
 TweenHandle Tweens::OrthographicSize(Camera& camera, float size, float seconds) {
     auto s = std::make_shared<TweenState>();
     s->kind = TweenKind::OrthographicSize;
@@ -172,15 +246,51 @@ TweenHandle Tweens::OrthographicSize(Camera& camera, float size, float seconds) 
     return TweenHandle(Add(std::move(s)));
 }
 
+namespace {
+// Runs the steps of a sequence that are due; true once the last has ended.
+bool StepSequence(TweenState& s, std::int64_t now) {
+    while (true) {
+        if (s.current.IsActive()) return false;
+        if (s.waitUntil >= 0) {
+            if (now < s.waitUntil) return false;
+            s.waitUntil = -1;
+        }
+        if (s.nextStep >= s.steps.size()) return true;
+        detail::SequenceStep& step = s.steps[s.nextStep++];
+        if (step.interval >= 0.0f) {
+            s.waitUntil = now + Time::ToMicros(double(step.interval));
+        } else if (step.call) {
+            step.call();
+        } else if (step.tween) {
+            s.current = step.tween();
+        }
+    }
+}
+}  // namespace
+
 void Tweens::Advance() {
     _advancing = true;
-    const std::int64_t now = _time.NowMicros();
+    const std::int64_t scaledNow = _time.NowMicros();
+    const std::int64_t unscaledNow = Time::ToMicros(_time.UnscaledNow());
     const std::size_t n = _running.size();
     for (std::size_t i = 0; i < n; ++i) {
         std::shared_ptr<TweenState> s = _running[i];  // kept alive through its callback
         if (!s->active) continue;
         if (!s->TargetAlive()) {
             s->active = false;
+            s->current.Kill();
+            continue;
+        }
+        const std::int64_t now = s->unscaled ? unscaledNow : scaledNow;
+        if (s->startMicros < 0) s->startMicros = now;
+        if (s->kind == TweenKind::Sequence) {
+            if (!StepSequence(*s, now)) continue;
+            s->active = false;
+            if (s->onComplete) {
+                auto callback = std::move(s->onComplete);
+                s->onComplete = nullptr;
+                callback();
+            }
             continue;
         }
         const std::int64_t elapsed = now - s->startMicros;
@@ -190,10 +300,11 @@ void Tweens::Advance() {
         if (!end) continue;
         s->active = false;
         // Earlier tweens of the same value on the same target end with it.
-        for (std::size_t j = 0; j < i; ++j) {
-            TweenState& other = *_running[j];
-            if (other.active && other.key == s->key && other.value == s->value) other.active = false;
-        }
+        if (s->value != TweenValue::Float)
+            for (std::size_t j = 0; j < i; ++j) {
+                TweenState& other = *_running[j];
+                if (other.active && other.key == s->key && other.value == s->value) other.active = false;
+            }
         if (s->onComplete) {
             auto callback = std::move(s->onComplete);
             s->onComplete = nullptr;

@@ -35,6 +35,7 @@
 
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/Routine.h"
 
 namespace engine {
 
@@ -46,7 +47,8 @@ enum class Ease { OutQuad, Linear, InQuad, InOutQuad };
 // The eased fraction for t in [0, 1].
 float Evaluate(Ease ease, float t);
 
-enum class TweenValue { Position, LocalScale, Rotation, OrthographicSize };
+// Float tweens (Tweens::Float) never end each other: each drives a value of its own.
+enum class TweenValue { Position, LocalScale, Rotation, OrthographicSize, Colour, Alpha, Float, Sequence };
 
 namespace detail {
 struct TweenState;
@@ -66,6 +68,8 @@ public:
     // is gone). May start other tweens.
     TweenHandle& OnComplete(std::function<void()> callback);
     TweenHandle& SetEase(Ease ease);
+    // Runs on real (unscaled) time from now on, so it goes on at time scale 0.
+    TweenHandle& SetUnscaled(bool unscaled = true);
 
 private:
     std::weak_ptr<detail::TweenState> _state;
@@ -87,6 +91,34 @@ public:
     // The same for the world rotation.
     TweenHandle EulerZ(GameObject& target, float degrees, float seconds);
     TweenHandle OrthographicSize(Camera& camera, float size, float seconds);
+    // Any value, written through `set`, on behalf of `owner` (the tween ends
+    // silently when the owner is gone). Colour tweens of one owner overlap as
+    // the tweens above do; so do Alpha tweens (`channel` Alpha).
+    TweenHandle Float(GameObject& owner, float from, float to, float seconds, std::function<void(float)> set,
+                      TweenValue channel = TweenValue::Float);
+    TweenHandle Colour(GameObject& owner, Color from, Color to, float seconds, std::function<void(Color)> set);
+
+    // A sequence: steps run one after another, each when the one before has
+    // ended. A step is a tween (made when its turn comes, so it starts from
+    // the value the previous steps left), a wait, or a call. The handle reads
+    // as active until the last step has ended; killing it stops the sequence
+    // (and the tween of the step in progress). Intervals follow the sequence's
+    // clock (SetUnscaled on the handle; tweens of the steps set their own).
+    class SequenceBuilder {
+    public:
+        SequenceBuilder& Append(std::function<TweenHandle()> tween);
+        SequenceBuilder& AppendInterval(float seconds);
+        SequenceBuilder& AppendCallback(std::function<void()> call);
+        TweenHandle Handle() const { return _handle; }
+
+    private:
+        friend class Tweens;
+        explicit SequenceBuilder(TweenHandle handle, std::shared_ptr<detail::TweenState> state)
+            : _handle(handle), _state(std::move(state)) {}
+        TweenHandle _handle;
+        std::shared_ptr<detail::TweenState> _state;
+    };
+    SequenceBuilder Sequence(GameObject& owner);
 
     // Ends every running tween of that object (and, for the object's Camera,
     // its size tweens); with complete, they first jump to their targets and
@@ -107,5 +139,9 @@ private:
     std::uint64_t _nextSequence = 1;
     bool _advancing = false;
 };
+
+// A nested routine that waits until the tween has landed, been killed or
+// lost its target:  co_await WaitForTween(handle);
+Routine WaitForTween(TweenHandle tween);
 
 }  // namespace engine

@@ -99,16 +99,16 @@ void EventRouter::Handle(const SDL_Event& e) {
             if (_touching) break;  // one pointer: the first finger down
             _touching = true;
             _finger = std::int64_t(e.tfinger.fingerId);
-            Input::PointerDown(TouchToLogical(e.tfinger.x, e.tfinger.y));
+            Input::PointerDown(TouchToLogical(e.tfinger.x, e.tfinger.y), true);
             break;
         case SDL_FINGERMOTION:
             if (_touching && std::int64_t(e.tfinger.fingerId) == _finger)
-                Input::PointerMove(TouchToLogical(e.tfinger.x, e.tfinger.y));
+                Input::PointerMove(TouchToLogical(e.tfinger.x, e.tfinger.y), true);
             break;
         case SDL_FINGERUP:
             if (!_touching || std::int64_t(e.tfinger.fingerId) != _finger) break;
             _touching = false;
-            Input::PointerUp(TouchToLogical(e.tfinger.x, e.tfinger.y));
+            Input::PointerUp(TouchToLogical(e.tfinger.x, e.tfinger.y), true);
             break;
         default:
             break;

@@ -24,6 +24,7 @@ Key KeyFromScancode(std::int32_t scancode) {
             return Key::Enter;
         case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
         case SDL_SCANCODE_F11: return Key::F11;
+        case SDL_SCANCODE_TAB: return Key::Tab;
         default: return Key::None;
     }
 }

@@ -267,7 +267,7 @@ TEST(DrawList, EachFrameHandsTheBackendTheSpritesThenTheCanvas) {
     Scene scene;
     FixedStepDriver driver(scene);
     SpriteRenderer& sprite = AddSprite(scene, "art/worm", 0);
-    scene.SetCanvasBuilder([](DrawList& list) { list.canvas.push_back({"ui/button", "", {0, 0}, {100, 50}, {}, 0}); });
+    scene.SetCanvasBuilder([](DrawList& list) { list.canvas.push_back({"ui/button", "", {0, 0}, {100, 50}, {}, 0, {}, 0, {}}); });
     scene.SetDrawBackend(&backend);
     driver.Step();
     sprite.Object().SetLocalPosition({2, 0, 0});
