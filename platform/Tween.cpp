@@ -50,6 +50,7 @@ struct TweenState {
     std::function<void(Color)> setColour;
     Color fromColour, toColour;
     bool unscaled = false;
+    const Time* time = nullptr;
     bool active = true;
     // Sequences.
     std::vector<SequenceStep> steps;
@@ -126,7 +127,8 @@ TweenHandle& TweenHandle::SetEase(Ease ease) {
 TweenHandle& TweenHandle::SetUnscaled(bool unscaled) {
     if (auto s = _state.lock(); s && s->unscaled != unscaled) {
         s->unscaled = unscaled;
-        s->startMicros = -1;  // restarts on its new clock at the next tweens phase
+        // It restarts from now on its new clock.
+        s->startMicros = unscaled ? Time::ToMicros(s->time->UnscaledNow()) : s->time->NowMicros();
     }
     return *this;
 }
@@ -137,6 +139,7 @@ Tweens::~Tweens() = default;
 std::shared_ptr<TweenState> Tweens::Add(std::shared_ptr<TweenState> state) {
     state->sequence = _nextSequence++;
     state->startMicros = _time.NowMicros();
+    state->time = &_time;
     _running.push_back(state);
     return state;
 }
@@ -282,17 +285,7 @@ void Tweens::Advance() {
             continue;
         }
         const std::int64_t now = s->unscaled ? unscaledNow : scaledNow;
-        if (s->startMicros < 0) s->startMicros = now;
-        if (s->kind == TweenKind::Sequence) {
-            if (!StepSequence(*s, now)) continue;
-            s->active = false;
-            if (s->onComplete) {
-                auto callback = std::move(s->onComplete);
-                s->onComplete = nullptr;
-                callback();
-            }
-            continue;
-        }
+        if (s->kind == TweenKind::Sequence) continue;  // after the tweens, below
         const std::int64_t elapsed = now - s->startMicros;
         const bool end = elapsed >= s->durationMicros;
         const float t = end ? 1.0f : float(double(elapsed) / double(s->durationMicros));
@@ -305,6 +298,19 @@ void Tweens::Advance() {
                 TweenState& other = *_running[j];
                 if (other.active && other.key == s->key && other.value == s->value) other.active = false;
             }
+        if (s->onComplete) {
+            auto callback = std::move(s->onComplete);
+            s->onComplete = nullptr;
+            callback();
+        }
+    }
+    // Sequences step after the tweens, so a step that landed in this frame
+    // lets the next one begin in it.
+    for (std::size_t i = 0; i < n; ++i) {
+        std::shared_ptr<TweenState> s = _running[i];
+        if (!s->active || s->kind != TweenKind::Sequence) continue;
+        if (!StepSequence(*s, s->unscaled ? unscaledNow : scaledNow)) continue;
+        s->active = false;
         if (s->onComplete) {
             auto callback = std::move(s->onComplete);
             s->onComplete = nullptr;

@@ -167,3 +167,42 @@ TEST_F(TemplateTest, LoadsTemplatesByResourceNameOnce) {
     EXPECT_NE(Templates::Instantiate(scene, *tree, "Objects/Worm"), nullptr);
     EXPECT_EQ(Templates::Load("Objects/Worm"), nullptr) << "gone from the folder, and no longer cached";
 }
+
+TEST_F(TemplateTest, PlacedTemplatesTakeTheirOverridesAndKeepTheirOwnReferences) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "content/Objects/Worm.json", kWorm);
+    testing_support::WriteFile(dir / "content/Objects/Loop.json", R"({"template": "Objects/Loop"})");
+    ASSERT_TRUE(Application::Init({dir / "data", dir / "content", "en"}));
+    Templates::ClearCache();
+    const json pair = json::parse(R"({
+      "name": "Pair",
+      "children": [
+        {"template": "Objects/Worm", "name": "Left", "position": [5, 0, 0],
+         "overrides": [{"path": "Visual/Face", "type": "SpriteRenderer", "fields": {"image": "art/other"}},
+                       {"type": "Holder", "fields": {"count": 3}}]},
+        {"template": "Objects/Worm", "name": "Right", "children": [{"name": "Extra"}]}
+      ]})");
+    GameObject* root = Templates::Instantiate(scene, pair, "pair");
+    ASSERT_NE(root, nullptr);
+    GameObject* left = root->FindChild("Left");
+    GameObject* right = root->FindChild("Right");
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->LocalPosition(), (Vector3{5, 0, 0}));
+    EXPECT_EQ(right->LocalPosition(), (Vector3{1, 2, 0}));  // the placed template's own pose
+    EXPECT_EQ(left->FindChild("Visual/Face")->GetComponent<SpriteRenderer>()->image, "art/other");
+    EXPECT_EQ(right->FindChild("Visual/Face")->GetComponent<SpriteRenderer>()->image, "art/face");
+    EXPECT_EQ(left->GetComponent<Holder>()->count, 3);
+    EXPECT_EQ(right->GetComponent<Holder>()->count, 7);
+    // References stay inside each placed copy.
+    EXPECT_EQ(left->GetComponent<Holder>()->target.Get(), left->FindChild("Visual/Face"));
+    EXPECT_EQ(right->GetComponent<Holder>()->target.Get(), right->FindChild("Visual/Face"));
+    EXPECT_NE(right->FindChild("Extra"), nullptr);
+
+    const json wrongPath = json::parse(
+        R"({"template": "Objects/Worm", "overrides": [{"path": "Nope", "type": "Holder", "fields": {}}]})");
+    EXPECT_EQ(Templates::Instantiate(scene, wrongPath, "wrong"), nullptr);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "\"Nope\" is not in \"Objects/Worm\""));
+    EXPECT_EQ(Templates::Instantiate(scene, "Objects/Loop"), nullptr);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "places \"Objects/Loop\" inside itself"));
+    Templates::ClearCache();
+}
