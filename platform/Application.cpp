@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@ struct State {
     fs::path dataFolder;
     fs::path contentFolder = WRIGGLE_DEFAULT_CONTENT_DIR;
     std::string language = "English";
+    std::string systemLocale;
     std::string deviceName = "desktop";
     std::string deviceId;
     int width = 1080;
@@ -116,8 +118,20 @@ std::string Application::LanguageFromLocale(const std::string& locale) {
         if (c == '_' || c == '.' || c == '@' || c == '-' || c == ':') break;
         code += char(std::tolower(static_cast<unsigned char>(c)));
     }
+    if (code == "zh") {
+        // The script, or else the region, tells the two written forms apart.
+        std::string rest = locale.substr(std::min(locale.size(), std::size_t(2)));
+        for (auto& ch : rest) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        const auto has = [&](const char* part) { return rest.find(part) != std::string::npos; };
+        if (has("hant") || has("_tw") || has("_hk") || has("_mo") || has("-tw") || has("-hk") || has("-mo"))
+            return "ChineseTraditional";
+        if (has("hans") || has("_cn") || has("_sg") || has("-cn") || has("-sg")) return "ChineseSimplified";
+        return "Chinese";
+    }
     for (auto& [c, name] : kNames)
         if (code == c) return name;
+    for (const char* name : {"ChineseTraditional", "ChineseSimplified"})
+        if (locale == name) return name;
     // Already a name ("Vietnamese"): keep it, capitalised as the engine names it.
     for (auto& [c, name] : kNames) {
         std::string lower = name;
@@ -136,11 +150,15 @@ bool Application::Init(const ApplicationOptions& options) {
         s.contentFolder = options.contentFolder;
     else if (auto dir = Env("WRIGGLE_CONTENT_DIR"); !dir.empty())
         s.contentFolder = dir;
+    // --language, then the locale's variables for messages, then the
+    // platform's own preferred language; the "C" and "POSIX" locales name none.
     std::string locale = options.language;
-    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         if (!locale.empty()) break;
         locale = Env(var);
+        if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) locale.clear();
     }
+    if (locale.empty()) locale = s.systemLocale;
     s.language = LanguageFromLocale(locale);
     char host[256] = {};
     if (::gethostname(host, sizeof host - 1) == 0 && host[0]) s.deviceName = host;
@@ -159,6 +177,8 @@ bool Application::Init(const ApplicationOptions& options) {
     s.deviceId = ReadDeviceId(s.dataFolder);
     return true;
 }
+
+void Application::SetSystemLocale(std::string locale) { S().systemLocale = std::move(locale); }
 
 const std::string& Application::Identifier() { return S().identifier; }
 const std::string& Application::Version() { return S().version; }

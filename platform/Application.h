@@ -13,7 +13,7 @@ struct ApplicationOptions {
     // home when HOME is unset), else a private folder for this run (MakePrivateFolder)
     std::filesystem::path dataFolder;
     std::filesystem::path contentFolder;  // empty: WRIGGLE_CONTENT_DIR, else the folder the build was made from
-    std::string language;                 // empty: from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)
+    std::string language;                 // empty: from the environment (LC_ALL, LC_MESSAGES, LANG)
 };
 
 class Application {
@@ -22,13 +22,17 @@ public:
     // the device identifier kept there. Returns false, with an error logged,
     // when the data folder cannot be created.
     static bool Init(const ApplicationOptions& options = {});
+    // The platform's own preferred locale (the window backend's), used by Init
+    // when neither the options nor LC_ALL, LC_MESSAGES and LANG name one.
+    static void SetSystemLocale(std::string locale);
 
     static const std::string& Identifier();
     static const std::string& Version();
     static const std::string& ProductName();
     static const std::filesystem::path& DataFolder();
     static const std::filesystem::path& ContentFolder();
-    // The device language by name, as "English" or "Vietnamese".
+    // The device language by name, as "English", "Vietnamese" or, for Chinese,
+    // "ChineseSimplified", "ChineseTraditional" or (neither told) "Chinese".
     static const std::string& DeviceLanguage();
     static const std::string& DeviceName();
     static const std::string& DeviceId();

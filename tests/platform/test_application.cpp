@@ -122,6 +122,8 @@ TEST(Application, DeviceLanguageIsNamedFromTheLocale) {
     const std::pair<const char*, const char*> cases[] = {
         {"en_US.UTF-8", "English"}, {"vi_VN", "Vietnamese"}, {"fr", "French"}, {"Vietnamese", "Vietnamese"},
         {"C", "English"},           {"", "English"},          {"de_DE@euro", "German"},
+        {"zh_TW.UTF-8", "ChineseTraditional"}, {"zh-Hant-HK", "ChineseTraditional"}, {"zh_CN", "ChineseSimplified"},
+        {"zh-Hans", "ChineseSimplified"},      {"zh", "Chinese"},                   {"ja_JP", "Japanese"},
     };
     for (auto [locale, name] : cases) EXPECT_EQ(Application::LanguageFromLocale(locale), name) << locale;
 }

@@ -1,0 +1,29 @@
+#pragma once
+// The base of the game's five full-screen views. Show plays the screen's
+// "TUVShow" animation; Hide plays "TUVHide" and returns the screen to the
+// pool half a second (game time) later, so the animation can finish. A Show
+// within that half second cancels the return.
+//
+// A subclass's Show calls TUVView::Show first and then registers its button
+// handlers; its Hide removes them all and then calls TUVView::Hide.
+#include "framework/KESView.h"
+#include "platform/Handle.h"
+#include "platform/Routine.h"
+
+namespace engine::ui {
+class Animator;
+}
+
+class TUVView : public KESView {
+public:
+    static constexpr float ReturnDelay = 0.5f;
+
+    // The screen's animator; when empty, Show looks for one on the screen's object and keeps it.
+    engine::Handle<engine::ui::Animator> Animator;
+
+    void Init() override {}
+    void Hide() override;
+    void Show() override;
+    // Waits ReturnDelay, then hands the screen's object to the pool.
+    engine::Routine EnumDestroy();
+};
