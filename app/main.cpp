@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "platform/sdl/Window.h"
 
 int main(int argc, char** argv) {
     using namespace wriggle_app;
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     app.dataFolder = options.dataFolder;
     app.contentFolder = options.contentFolder;
     app.language = options.language;
+    engine::Application::SetSystemLocale(engine::sdl::PreferredLocale());
     if (!engine::Application::Init(app)) return 1;
     // A screenshot leaves the last game's log file alone too.
     if (!screenshot) engine::Log::OpenFile((engine::Application::DataFolder() / engine::kLogFileName).string());

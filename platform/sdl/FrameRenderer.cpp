@@ -125,7 +125,7 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, FrameSettings settings)
     : _renderer(renderer),
       _settings(std::move(settings)),
       _images(renderer, _settings.rasterCache),
-      _text(renderer) {}
+      _canvas(renderer, _images) {}
 
 FrameRenderer::~FrameRenderer() {
     for (SDL_Texture* t : {_layer, _maskLayer, _scratch, _still})
@@ -284,7 +284,10 @@ void FrameRenderer::CollectUnits(const DrawList& list) {
         key.Mix(0xca);
         key.Text(item.image);
         key.Text(item.text);
-        for (float f : {item.position.x, item.position.y, item.size.x, item.size.y, item.fontSize}) key.Float(f);
+        for (float f : {item.position.x, item.position.y, item.size.x, item.size.y, item.fontSize, item.rotation,
+                        item.clip.x, item.clip.y, item.clip.width, item.clip.height, item.border[0], item.border[1],
+                        item.border[2], item.border[3]})
+            key.Float(f);
         key.Tint(item.tint);
         unit.key = key.h;
         if (!Empty(unit.bounds)) _units.push_back(unit);
@@ -406,40 +409,8 @@ void FrameRenderer::DrawMaskedRun(const DrawList& list, std::size_t first, std::
 }
 
 void FrameRenderer::DrawCanvas(const CanvasItem& item) {
-    const float k = CanvasScale({_viewport.width, _viewport.height});
-    const SDL_FRect r{item.position.x * k, item.position.y * k, item.size.x * k, item.size.y * k};
-    if (!item.image.empty()) {
-        const PixelRect snapped = SnapRect({r.x + r.w * 0.5f, r.y + r.h * 0.5f}, r.w, r.h);
-        const int cap = std::max({_viewport.width, _viewport.height, 256});
-        const ImageCache::Picture picture = _images.Get(item.image, snapped.width, snapped.height, cap);
-        if (!picture.texture) return;
-        Tint(picture.texture, item.tint, picture.missing);
-        SDL_SetTextureBlendMode(picture.texture,
-                                picture.opaque && item.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        const SDL_Rect dst = ToSdl(snapped);
-        SDL_RenderCopy(_renderer, picture.texture, nullptr, &dst);
-    } else if (!item.text.empty()) {
-        const float size = item.fontSize > 0 ? item.fontSize : (item.size.y > 0 ? item.size.y * 0.6f : 40.0f);
-        const TextCache::Line line = _text.Get(item.text, int(std::lround(size * k)));
-        if (!line.texture || line.width <= 0) return;
-        const float fit = r.w > 0 ? std::min(1.0f, r.w / float(line.width)) : 1.0f;
-        const float w = float(line.width) * fit, h = float(line.height) * fit;
-        const float x = r.w > 0 ? r.x + (r.w - w) * 0.5f : r.x;
-        const float y = r.h > 0 ? r.y + (r.h - h) * 0.5f : r.y;
-        Tint(line.texture, item.tint, false);
-        if (fit >= 1.0f) {
-            const SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), line.width, line.height};
-            SDL_RenderCopy(_renderer, line.texture, nullptr, &dst);
-        } else {
-            const SDL_FRect dst{x, y, w, h};
-            SDL_RenderCopyF(_renderer, line.texture, nullptr, &dst);
-        }
-    } else if (r.w > 0 && r.h > 0) {
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(_renderer, Channel(item.tint.r), Channel(item.tint.g), Channel(item.tint.b),
-                               Channel(item.tint.a));
-        SDL_RenderFillRectF(_renderer, &r);
-    }
+    // In the letterbox's own pixels, inside the clip of the rectangle being drawn.
+    _canvas.DrawItem(item, CanvasScale({_viewport.width, _viewport.height}), {0.0f, 0.0f}, ToSdl(_mainClip));
 }
 
 void FrameRenderer::DrawUnit(const DrawList& list, const Unit& unit) {
@@ -615,7 +586,7 @@ void FrameRenderer::Draw(const DrawList& list) {
     _mainClip = all;
 
     _images.EndFrame();
-    _text.EndFrame();
+    _canvas.EndFrame();
     if (_settings.surfaceWindow) {
         SDL_RenderFlush(_renderer);
         if (whole) {

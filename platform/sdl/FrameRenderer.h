@@ -35,9 +35,9 @@
 #include <vector>
 
 #include "platform/DrawList.h"
+#include "platform/sdl/CanvasRenderer.h"
 #include "platform/sdl/Images.h"
 #include "platform/sdl/ScreenSpace.h"
-#include "platform/sdl/Text.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -88,6 +88,7 @@ public:
     // The letterbox of the last frame, in target pixels.
     const PixelRect& Viewport() const { return _viewport; }
     ImageCache& Images() { return _images; }
+    CanvasRenderer& Canvas() { return _canvas; }
     // Whether masks run on the GPU (custom blend modes) or on the CPU.
     bool GpuMasks() const { return _gpuMasks; }
 
@@ -111,7 +112,7 @@ private:
     FrameSettings _settings;
     bool _gpuMasks = false;
     ImageCache _images;
-    TextCache _text;
+    CanvasRenderer _canvas;
     CameraView _camera;
     PixelRect _viewport;
     PixelSize _output;

@@ -6,6 +6,8 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/sdl/FrameRenderer.h"
+#include "platform/sdl/ScreenSpace.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine::sdl {
 
@@ -58,8 +60,12 @@ Rgba OffscreenRenderer::PixelAt(int x, int y) const {
 bool RenderSceneToPng(Scene& scene, const std::string& file, int width, int height) {
     OffscreenRenderer out(width, height);
     if (!out.Ok()) return false;
+    const PixelRect box = Letterbox({width, height});  // where the frame renderer draws
+    scene.Ui().SetScreenPixels(box.width, box.height);
+    scene.Ui().SetTextMetrics(&out.Frames()->Canvas().Metrics());
     DrawList list;
     scene.BuildDrawList(list);
+    scene.Ui().SetTextMetrics(nullptr);
     out.Draw(list);
     return out.SavePng(file);
 }

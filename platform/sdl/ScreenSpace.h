@@ -4,11 +4,13 @@
 // Pure functions: no SDL, no state.
 #include "platform/DrawList.h"
 #include "platform/Math.h"
+#include "platform/ui/Reference.h"
 
 namespace engine::sdl {
 
-inline constexpr int LogicalWidth = 1080;
-inline constexpr int LogicalHeight = 1920;
+// The UI's reference size (platform/ui/Reference.h).
+inline constexpr int LogicalWidth = ui::ReferenceWidth;
+inline constexpr int LogicalHeight = ui::ReferenceHeight;
 // The art is drawn at 128 pixels per cell, and one world unit is one cell: a
 // sprite at scale 1 covers (picture size / 128) world units.
 inline constexpr float SpritePixelsPerUnit = 128.0f;

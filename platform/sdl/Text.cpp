@@ -18,7 +18,8 @@ constexpr std::uint64_t kKeepFrames = 120;
 std::string FindFont() {
     if (const char* env = std::getenv("WRIGGLE_FONT"); env && *env) return env;
     if (auto own = Resources::Find("fonts/Text.ttf", "", true); !own.empty()) return own.string();
-    for (const char* system : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    for (const char* system : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                               "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(system, ec)) return system;
@@ -61,6 +62,7 @@ TextCache::Line TextCache::Get(const std::string& text, int pixelSize) {
     Line line;
     if (TTF_Font* font = Font(pixelSize)) {
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+            ++_rasterised;
             line.width = s->w;
             line.height = s->h;
             line.texture = SDL_CreateTextureFromSurface(_renderer, s);
@@ -70,6 +72,19 @@ TextCache::Line TextCache::Get(const std::string& text, int pixelSize) {
     }
     _lines[key] = {line, _frame};
     return line;
+}
+
+int TextCache::Width(const std::string& text, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    int w = 0, h = 0;
+    if (TTF_Font* font = Font(pixelSize); font && !text.empty()) TTF_SizeUTF8(font, text.c_str(), &w, &h);
+    return w;
+}
+
+int TextCache::LineSkip(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    TTF_Font* font = Font(pixelSize);
+    return font ? TTF_FontLineSkip(font) : 0;
 }
 
 void TextCache::EndFrame() {

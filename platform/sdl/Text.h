@@ -1,8 +1,11 @@
 #pragma once
 // Text of the canvas, rendered with SDL_ttf in one font at any pixel size.
-// The font is content/fonts/Text.ttf when the content has one, else DejaVu
-// Sans Bold from the system (WRIGGLE_FONT names another file). Rendered lines
-// are kept while they are drawn.
+// The font is WRIGGLE_FONT when set, else content/fonts/Text.ttf when the
+// content has one, else WenQuanYi Micro Hei from the system (Debian's
+// fonts-wqy-microhei: Latin with Vietnamese, Japanese, Korean and Chinese in
+// one face), else DejaVu Sans Bold. Rendered lines are kept, per text and
+// pixel size, while they are drawn; a frame that draws the same texts
+// rasterises nothing.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,6 +34,14 @@ public:
     Line Get(const std::string& text, int pixelSize);
     void EndFrame();
 
+    // Measures without rendering: the width of one line, and the distance
+    // between lines' tops (0 without a font).
+    int Width(const std::string& text, int pixelSize);
+    int LineSkip(int pixelSize);
+    // Lines rasterised so far (benchmarks).
+    std::uint64_t Rasterised() const { return _rasterised; }
+    const std::string& FontFile() const { return _fontFile; }
+
 private:
     TTF_Font* Font(int pixelSize);
     struct Kept {
@@ -43,6 +54,7 @@ private:
     std::map<int, TTF_Font*> _fonts;
     std::map<std::pair<std::string, int>, Kept> _lines;
     std::uint64_t _frame = 1;
+    std::uint64_t _rasterised = 0;
 };
 
 }  // namespace engine::sdl

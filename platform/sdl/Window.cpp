@@ -19,6 +19,7 @@
 #include "platform/sdl/Libraries.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/ScreenSpace.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine::sdl {
 
@@ -229,7 +230,11 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             SDL_GetWindowSize(window, &ww, &wh);
             SDL_GetRendererOutputSize(renderer, &pw, &ph);
             router.SetGeometry({ww, wh}, {pw, ph});
+            // The frame renderer draws inside the 9:16 letterbox: the UI is laid out in it too.
+            const PixelRect box = Letterbox({pw, ph});
+            scene.Ui().SetScreenPixels(box.width, box.height);
         };
+        scene.Ui().SetTextMetrics(&frames->Canvas().Metrics());
         measure();
         // Events are read between frames, so a quit ends the loop before
         // another frame runs; the frame's input step starts the key state.
@@ -314,6 +319,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
 
         MainThreadQueue::SetWake({});
         scene.SetInputHook({});
+        scene.Ui().SetTextMetrics(nullptr);
         scene.SetDrawBackend(nullptr);
         scene.GetAudio().SetBackend(nullptr);
         Application::urlOpener = opener;
@@ -323,6 +329,18 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     SDL_DestroyWindow(window);
     quitVideo();
     return 0;
+}
+
+std::string PreferredLocale() {
+    std::string locale;
+    if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+        if (list[0].language) {
+            locale = list[0].language;
+            if (list[0].country) locale += std::string("_") + list[0].country;
+        }
+        SDL_free(list);
+    }
+    return locale;
 }
 
 }  // namespace engine::sdl

@@ -50,4 +50,7 @@ bool HasDisplay(std::string* problem = nullptr);
 // could be opened.
 int RunWindow(Scene& scene, const WindowOptions& options = {});
 
+// The system's first preferred locale, as "vi_VN" (empty when it tells none).
+std::string PreferredLocale();
+
 }  // namespace engine::sdl
