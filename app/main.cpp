@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/play/Gallery.h"
 #include "app/play/Options.h"
 #include "app/play/Session.h"
 #include "platform/Application.h"
@@ -51,7 +52,9 @@ int main(int argc, char** argv) {
         engine::Log::Info("Wriggle " + engine::Application::Version() + ", data folder " +
                           engine::Application::DataFolder().string() + ", language " +
                           engine::Application::DeviceLanguage());
-    const int status = screenshot ? TakeScreenshot(options) : RunGame(options);
+    const int status = options.uiGallery ? (screenshot ? TakeGalleryScreenshot(options) : RunGallery(options))
+                       : screenshot       ? TakeScreenshot(options)
+                                          : RunGame(options);
     engine::Settings::SetCurrent(nullptr);
     engine::Log::CloseFile();
     return status;

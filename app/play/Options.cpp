@@ -9,6 +9,7 @@ const char* GameUsage() {
     return "usage: wriggle [--level N] [--windowed WxH] [--mute] [--renderer software|accelerated]\n"
            "               [--data-dir DIR] [--content-dir DIR] [--language NAME] [--verbose] [--help] [--version]\n"
            "       wriggle --screenshot FILE.png --after SECONDS [--moves MOVES] [--level N] [--windowed WxH]\n"
+           "       wriggle --ui-gallery [--screenshot FILE.png --after SECONDS] [--windowed WxH] [--language NAME]\n"
            "  --level N          the level to open (0, 1, 2, ...; default 0)\n"
            "  --windowed WxH     the window's size, as 540x960 (in screenshot mode, the picture's; default 1080x1920)\n"
            "  --mute             no sound\n"
@@ -18,6 +19,8 @@ const char* GameUsage() {
            "                     always writes them to wriggle.log in the data folder)\n"
            "  --screenshot FILE  draw without a window and write the frame seen --after SECONDS of game time\n"
            "  --moves MOVES      in screenshot mode, the moves to play first (letters U, D, L, R)\n"
+           "  --ui-gallery       one of each UI element, for whoever builds screens\n"
+           "  --language NAME    the device language (a locale as vi_VN, or a name as Japanese)\n"
            "keys: A, S, D, W or the arrow keys move the worm; F11 toggles full screen\n";
 }
 
@@ -28,6 +31,7 @@ std::optional<std::string> ParseGameArguments(const std::vector<std::string>& ar
     parser.Flag({"--version"}, out.version);
     parser.Flag({"--mute"}, out.mute);
     parser.Flag({"--verbose"}, out.verbose);
+    parser.Flag({"--ui-gallery"}, out.uiGallery);
     parser.Option("--level", "a level number", cli::LevelNumber(out.level), {.once = true});
     parser.Option("--windowed", "a size WxH", cli::Size(out.width, out.height), {.once = true});
     parser.Option(
@@ -58,6 +62,7 @@ std::optional<std::string> ParseGameArguments(const std::vector<std::string>& ar
     if (out.screenshot && !sawAfter) return "--screenshot needs --after SECONDS";
     if (!out.screenshot && sawAfter) return "--after is only for --screenshot";
     if (!out.screenshot && sawMoves) return "--moves is only for --screenshot";
+    if (out.uiGallery && (sawMoves || parser.Given("--level"))) return "--ui-gallery shows no level: --level and --moves do not apply";
     return std::nullopt;
 }
 

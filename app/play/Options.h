@@ -4,6 +4,7 @@
 //   wriggle [--level N] [--windowed WxH] [--mute] [--renderer software|accelerated] [--data-dir DIR] [--content-dir DIR]
 //           [--language NAME] [--verbose] [--help] [--version]
 //   wriggle --screenshot FILE.png --after SECONDS [--moves MOVES] [--level N] [--windowed WxH] ...
+//   wriggle --ui-gallery [--screenshot FILE.png --after SECONDS] [--windowed WxH] [--language NAME]
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ struct GameOptions {
     std::string language;
     bool help = false;
     bool version = false;
+    bool uiGallery = false;  // --ui-gallery: the UI gallery instead of a level
     // Screenshot mode: set when --screenshot is given (together with --after).
     std::optional<std::filesystem::path> screenshot;
     double after = 0.0;  // seconds of game time

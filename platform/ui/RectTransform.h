@@ -28,7 +28,7 @@ public:
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
     Vector2 anchoredPosition;
-    Vector2 sizeDelta{100.0f, 100.0f};
+    Vector2 sizeDelta;  // 0, 0: exactly the anchors' rectangle
 
     // Anchors and sizes for the common cases.
     void Stretch(float inset = 0.0f);  // fills the parent, `inset` canvas pixels in from each edge

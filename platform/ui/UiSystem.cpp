@@ -153,8 +153,20 @@ void UiSystem::Layout() {
         GameObject* p = c->Object().Parent();
         return p && p->GetComponentInParent<Canvas>() != nullptr;
     });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // By sorting order, ties in the hierarchy's order (a view opened later,
+    // placed last under its parent, draws over the ones before it).
+    std::vector<std::pair<Canvas*, std::vector<std::size_t>>> keyed;
+    for (Canvas* c : canvases) {
+        std::vector<std::size_t> path;
+        for (const GameObject* o = &c->Object(); o; o = o->Parent()) path.push_back(o->SiblingIndex());
+        std::reverse(path.begin(), path.end());
+        keyed.emplace_back(c, std::move(path));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+        return a.second < b.second;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i) canvases[i] = keyed[i].first;
     for (Canvas* canvas : canvases)
         Walk(canvas->Object(), _root, 1.0f, 0.0f, _root, 1.0f, true, true, &_root);
 }
