@@ -323,6 +323,14 @@ void UiSystem::RouteInput() {
 void UiSystem::Build(DrawList& out) {
     Layout();
     const TextMetrics& metrics = Metrics();
+    // The focused button gets a ring, drawn over it, so keys can be followed.
+    Rect ring;
+    CanvasClip ringClip;
+    if (Button* f = _focus.Get(); f && f->IsInteractable())
+        if (const auto* rt = f->GetComponent<RectTransform>(); rt && rt->LaidOut()) {
+            ring = rt->WorldRect();
+            ringClip = {rt->Clip().x, rt->Clip().y, rt->Clip().width, rt->Clip().height};
+        }
     for (const auto& handle : _graphics) {
         Graphic* g = handle.Get();
         if (!g || !g->IsActiveAndEnabled()) continue;
@@ -366,6 +374,21 @@ void UiSystem::Build(DrawList& out) {
                 y += lineHeight;
                 if (!t.text.empty()) out.canvas.push_back(std::move(t));
             }
+        }
+    }
+    if (!ring.Empty()) {
+        const float w = focusRingWidth;
+        const Rect edges[4] = {{ring.x - w, ring.y - w, ring.width + 2 * w, w},
+                               {ring.x - w, ring.Bottom(), ring.width + 2 * w, w},
+                               {ring.x - w, ring.y, w, ring.height},
+                               {ring.Right(), ring.y, w, ring.height}};
+        for (const Rect& e : edges) {
+            CanvasItem edge;
+            edge.position = {e.x, e.y};
+            edge.size = {e.width, e.height};
+            edge.tint = focusRingColor;
+            edge.clip = ringClip;
+            out.canvas.push_back(std::move(edge));
         }
     }
 }

@@ -20,6 +20,7 @@
 
 #include "platform/Handle.h"
 #include "platform/Input.h"
+#include "platform/Math.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Reference.h"
 #include "platform/ui/TextLayout.h"
@@ -55,6 +56,9 @@ public:
 
     // Canvas pixels a pointer must move before a press becomes a drag.
     float dragThreshold = 10.0f;
+    // The ring drawn around the focused button.
+    float focusRingWidth = 6.0f;
+    Color focusRingColor{1.0f, 1.0f, 1.0f, 0.9f};
 
     void Layout();
     void RouteInput();
