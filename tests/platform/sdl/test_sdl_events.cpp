@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/FrameDriver.h"
 #include "platform/Input.h"
+#include "platform/Template.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Widgets.h"
 #include "platform/Scene.h"
 #include "platform/sdl/Events.h"
 #include "platform/sdl/Keys.h"
@@ -208,4 +214,42 @@ TEST_F(Routed, ApplicationEventsBecomeOneNotificationPerChange) {
         const std::vector<bool> expectedHolds = pauses ? std::vector<bool>{true, false} : std::vector<bool>{};
         EXPECT_EQ(held, expectedHolds);
     }
+}
+
+// A tall phone: the 9:16 area sits between bars above and below; the UI's
+// root reaches over them. A finger on a button pinned to the screen's top
+// corner (over the bar) presses it; one on the world's part goes to the world.
+TEST(SdlEvents, TouchesReachTheUiThroughTheLetterboxAndTheRestGoesToTheWorld) {
+    RegisterEngineComponents();
+    Input::Reset();
+    Scene scene;
+    scene.SetInputHook([] { Input::BeginFrame(); });
+    scene.Ui().SetScreenPixels(1080, 2340);
+    const auto tree = nlohmann::json::parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+      "children": [{"name": "Menu", "components": [
+        {"type": "RectTransform", "anchor": [0, 0], "size": [200, 120], "anchoredPosition": [20, 20]},
+        {"type": "Image"}, {"type": "Button"}]}]})");
+    GameObject* root = Templates::Instantiate(scene, tree, "canvas");
+    ASSERT_NE(root, nullptr);
+    int clicks = 0;
+    root->FindChild("Menu")->GetComponent<ui::Button>()->AddListener([&] { ++clicks; });
+    EventRouter router(scene);
+    router.SetGeometry({540, 1170}, {1080, 2340});
+    FixedStepDriver driver(scene);
+    driver.Step();
+    // 100 x 60 window pixels from the top left: in the bar above the 9:16 area.
+    const float fx = 100.0f / 1080.0f, fy = 60.0f / 2340.0f;
+    router.Handle(Finger(SDL_FINGERDOWN, 1, fx, fy));
+    router.Handle(Finger(SDL_FINGERUP, 1, fx, fy));
+    driver.Step();
+    ASSERT_EQ(Input::PointerEvents().size(), 2u);
+    EXPECT_TRUE(Input::PointerEvents()[0].touch);
+    EXPECT_LT(Input::PointerEvents()[0].position.y, 0.0f);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(scene.Ui().WorldPointerEvents().empty());
+    router.Handle(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    driver.Step();
+    EXPECT_EQ(scene.Ui().WorldPointerEvents().size(), 1u);
+    EXPECT_EQ(clicks, 1);
+    Input::Reset();
 }
