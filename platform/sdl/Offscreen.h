@@ -50,6 +50,7 @@ public:
     // One pixel of the last drawn frame (transparent outside the surface).
     Rgba PixelAt(int x, int y) const;
     FrameRenderer* Frames() { return _frames.get(); }
+    SDL_Renderer* Renderer() { return _renderer; }
 
 private:
     Libraries _libraries;
