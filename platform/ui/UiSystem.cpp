@@ -208,8 +208,9 @@ void UiSystem::Pointer(const PointerEvent& event) {
     switch (event.phase) {
         case PointerPhase::Down: {
             Hover(hit, data);
+            const PointerEventData fresh = data;  // `data` is the press's own, reset here
             _press = PressState{};
-            _press.data = data;
+            _press.data = fresh;
             _press.data.pressPosition = event.position;
             _press.data.delta = {};
             if (!hit) break;

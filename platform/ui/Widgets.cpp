@@ -91,11 +91,13 @@ void Button::ApplyLook() {
 void Button::OnPointerEnter(PointerEventData&) {
     _hovered = true;
     ApplyLook();
+    if (onPointerEnter) onPointerEnter();
 }
 
 void Button::OnPointerExit(PointerEventData&) {
     _hovered = false;
     ApplyLook();
+    if (onPointerExit) onPointerExit();
 }
 
 void Button::OnPointerDown(PointerEventData& event) {

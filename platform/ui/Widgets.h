@@ -84,6 +84,8 @@ public:
     Color pressedColor{0.72f, 0.72f, 0.72f, 1};
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
     std::string highlightedImage, pressedImage, disabledImage;
+    // Told when the pointer comes over the button and leaves it (unset: skipped).
+    std::function<void()> onPointerEnter, onPointerExit;
 
     // Click listeners. AddListener answers an id for RemoveListener.
     std::uint64_t AddListener(std::function<void()> listener);

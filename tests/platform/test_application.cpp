@@ -204,3 +204,26 @@ TEST(ThreadPool, RunsEverySubmittedPieceOfWorkAndDrainsOnDestruction) {
     }
     EXPECT_EQ(sum.load(), 5050);
 }
+
+TEST(Application, DeviceLanguageComesFromTheOptionThenTheLocaleThenTheSystem) {
+    TempDir dir;
+    struct Case {
+        const char *option, *all, *messages, *lang, *system, *expected;
+    };
+    const Case cases[] = {
+        {"ko", "ja_JP", "es_ES", "pt_BR", "vi", "Korean"},
+        {"", "ja_JP", "es_ES", "pt_BR", "vi", "Japanese"},
+        {"", nullptr, "es_ES", "pt_BR", "vi", "Spanish"},
+        {"", nullptr, nullptr, "pt_BR", "vi", "Portuguese"},
+        {"", "C", "POSIX", "C.UTF-8", "vi_VN", "Vietnamese"},  // no language in them: the system's
+        {"", nullptr, nullptr, nullptr, "", "English"},
+    };
+    for (const Case& c : cases) {
+        EnvGuard all("LC_ALL", c.all), messages("LC_MESSAGES", c.messages), lang("LANG", c.lang);
+        Application::SetSystemLocale(c.system);
+        ASSERT_TRUE(Application::Init({dir.Path(), {}, c.option}));
+        EXPECT_EQ(Application::DeviceLanguage(), c.expected) << c.expected;
+    }
+    Application::SetSystemLocale({});
+    Application::Init({dir.Path(), {}, "en"});
+}

@@ -16,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTweens.h"
 #include "platform/ui/Widgets.h"
 
 namespace {
@@ -489,4 +490,26 @@ TEST(UiTweens, ColoursSequencesAndRealTimeRunWhileTheGameIsPaused) {
     EXPECT_EQ(image.color, (Color{0, 0, 1, 0}));
     driver.Step();
     EXPECT_EQ(waiter.log, (std::vector<std::string>{"real", "tween"}));
+}
+
+TEST(UiTweens, GroupFadesAndColoursOfOneTargetRestAtTheLaterOnesValue) {
+    using namespace engine;
+    Scene scene;
+    FixedStepDriver driver(scene);
+    GameObject& o = scene.CreateObject("Panel");
+    auto& group = o.AddComponent<ui::CanvasGroup>();
+    auto& image = o.AddComponent<ui::Image>();
+    auto& rect = o.AddComponent<ui::RectTransform>();
+    Tweens& tweens = scene.GetTweens();
+    ui::TweenAlpha(tweens, group, 0.0f, 1.0f);
+    ui::TweenAlpha(tweens, group, 0.5f, 0.5f);  // started later, lands first: the panel rests at 0.5
+    ui::TweenColour(tweens, image, Color{0, 1, 0, 1}, 0.2f);
+    ui::TweenAnchoredPosition(tweens, rect, {100, 50}, 0.5f).SetEase(Ease::Linear);
+    driver.Step(15);
+    EXPECT_NEAR(rect.anchoredPosition.x, 50.0f, 0.5f);
+    driver.Step(60);
+    EXPECT_FLOAT_EQ(group.alpha, 0.5f);
+    EXPECT_EQ(image.color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(rect.anchoredPosition, (Vector2{100, 50}));
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
