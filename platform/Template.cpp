@@ -253,6 +253,12 @@ const json& EmptyList() {
     return empty;
 }
 
+// A member's text, or "" when it is missing or not a text.
+std::string TextOf(const json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 struct Build {
     Scene& scene;
     const std::string& origin;
@@ -327,7 +333,11 @@ struct Build {
                     Error(ow + " needs \"type\" and \"fields\"");
                     return nullptr;
                 }
-                const std::string path = o.value("path", std::string());
+                if (o.contains("path") && !o["path"].is_string()) {
+                    Error(ow + ": \"path\" must be a text");
+                    return nullptr;
+                }
+                const std::string path = TextOf(o, "path");
                 json* target = &copy;
                 std::size_t at = 0;
                 while (at < path.size()) {
@@ -338,7 +348,7 @@ struct Build {
                     json* next = nullptr;
                     if (auto ch = target->find("children"); ch != target->end() && ch->is_array())
                         for (auto& c : *ch)
-                            if (c.is_object() && c.value("name", std::string()) == part) {
+                            if (c.is_object() && TextOf(c, "name") == part) {
                                 next = &c;
                                 break;
                             }
@@ -351,7 +361,7 @@ struct Build {
                 json* component = nullptr;
                 if (auto cs = target->find("components"); cs != target->end() && cs->is_array())
                     for (auto& c : *cs)
-                        if (c.is_object() && c.value("type", std::string()) == o["type"].get<std::string>()) {
+                        if (c.is_object() && TextOf(c, "type") == o["type"].get<std::string>()) {
                             component = &c;
                             break;
                         }

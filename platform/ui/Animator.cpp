@@ -169,7 +169,11 @@ bool Parse(const json& j, const std::string& origin, AnimatorController& c) {
             if (!tj.is_object() || !tj.contains("to") || !tj["to"].is_string())
                 return fail(tw + " needs \"to\", a state's name");
             t.to = tj["to"].get<std::string>();
-            t.from = tj.value("from", std::string("Any"));
+            t.from = "Any";
+            if (auto f = tj.find("from"); f != tj.end()) {
+                if (!f->is_string()) return fail(tw + ": \"from\" must be a state's name");
+                t.from = f->get<std::string>();
+            }
             if (!c.states.count(t.to)) return fail(tw + " goes to \"" + t.to + "\", which does not exist");
             if (t.from != "Any" && !c.states.count(t.from))
                 return fail(tw + " comes from \"" + t.from + "\", which does not exist");

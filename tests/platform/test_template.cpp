@@ -202,6 +202,14 @@ TEST_F(TemplateTest, PlacedTemplatesTakeTheirOverridesAndKeepTheirOwnReferences)
         R"({"template": "Objects/Worm", "overrides": [{"path": "Nope", "type": "Holder", "fields": {}}]})");
     EXPECT_EQ(Templates::Instantiate(scene, wrongPath, "wrong"), nullptr);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "\"Nope\" is not in \"Objects/Worm\""));
+    for (const char* bad : {R"({"template": "Objects/Worm", "overrides": [{"path": 3, "type": "Holder", "fields": {}}]})",
+                            R"({"template": "Objects/Worm", "overrides": [{"type": "Holder"}]})",
+                            R"({"template": "Objects/Worm", "overrides": {"type": "Holder"}})",
+                            R"({"template": 5})", R"({"template": "Objects/Worm", "children": 1})"}) {
+        Log::Clear();
+        EXPECT_EQ(Templates::Instantiate(scene, json::parse(bad), "bad"), nullptr) << bad;
+        EXPECT_GE(Log::Count(LogLevel::Error), 1) << bad;
+    }
     EXPECT_EQ(Templates::Instantiate(scene, "Objects/Loop"), nullptr);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "places \"Objects/Loop\" inside itself"));
     Templates::ClearCache();

@@ -367,10 +367,33 @@ TEST_F(UiTest, AnimatorPlaysStatesFollowsParametersAndReportsEnds) {
 }
 
 TEST_F(UiTest, ABrokenControllerIsReportedByField) {
-    json bad = kController;
-    bad["transitions"][0]["to"] = "Missing";
-    Templates::Instantiate(scene, CanvasWith(json::array({Box("P", Pinned(0, 0, 1, 1), json::array({{{"type", "Animator"}, {"controller", bad}}}))})), "bad");
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "goes to \"Missing\", which does not exist"));
+    struct Case {
+        const char* pointer;  // the field spoilt
+        json value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/transitions/0/to", "Missing", "goes to \"Missing\", which does not exist"},
+        {"/transitions/0/from", 7, "\"from\" must be a state's name"},
+        {"/transitions/0/when/holding", "yes", "\"holding\" must be true or false"},
+        {"/states/Hold/curves/0/property", "size", "unknown property \"size\""},
+        {"/states/Hold/curves/0/keys/1", json::array({0.5, "big"}), "a key must be [time, value]"},
+        {"/states/Show/curves/0/keys", json::array(), "needs \"keys\""},
+        {"/entry", "Nowhere", "the entry state \"Nowhere\" does not exist"},
+        {"/states", json::array(), "\"states\" must map state names to clips"},
+    };
+    for (const Case& c : cases) {
+        Log::Clear();
+        json bad = kController;
+        bad[json::json_pointer(c.pointer)] = c.value;
+        GameObject* made = Templates::Instantiate(
+            scene, CanvasWith(json::array({Box("P", Pinned(0, 0, 1, 1), json::array({{{"type", "Animator"}, {"controller", bad}}}))})),
+            "bad");
+        // The copy is made; its animator has no controller (and plays nothing).
+        ASSERT_NE(made, nullptr);
+        EXPECT_FALSE(made->FindChild("P")->GetComponent<Animator>()->HasState("Idle")) << c.pointer;
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, c.message)) << c.pointer;
+    }
 }
 
 TEST_F(UiTest, TheCanvasDrawsAfterTheWorldClippedAndFaded) {
