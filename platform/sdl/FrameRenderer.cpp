@@ -275,6 +275,10 @@ void FrameRenderer::CollectUnits(const DrawList& list) {
         if (!item.text.empty()) {
             const float size = item.fontSize > 0 ? item.fontSize : (item.size.y > 0 ? item.size.y * 0.6f : 40.0f);
             r = {0.0f, r.y - size * k, float(_viewport.width), std::max(r.h, 0.0f) + 2.0f * size * k};
+        } else if (item.rotation != 0.0f) {
+            // A turned item reaches out to the circle around its box.
+            const float grow = (std::sqrt(r.w * r.w + r.h * r.h) - std::min(r.w, r.h)) * 0.5f;
+            r = {r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow};
         }
         Unit unit;
         unit.first = i;
