@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileAside.h"
 #include "platform/FileRead.h"
 #include "platform/Log.h"
 
@@ -81,17 +82,7 @@ void Settings::KeepInMemory(const std::string& reason) {
     Log::Warning("Settings: " + reason + "; settings are kept in memory only until the game ends");
 }
 
-// The first of "<file>.corrupt", "<file>.corrupt.1", ... that names nothing,
-// or one that cannot be looked at (the rename then says why); empty when all are taken.
-fs::path Settings::FreeAsideName() const {
-    for (int i = 0; i < 1000; ++i) {
-        fs::path aside = _file;
-        aside += i == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(i);
-        struct stat st {};
-        if (::lstat(aside.c_str(), &st) != 0) return aside;
-    }
-    return {};
-}
+fs::path Settings::FreeAsideName() const { return engine::FreeAsideName(_file); }
 
 void Settings::SetAside(const std::string& reason) {
     const std::string what = _file.string() + " is unreadable (" + reason + ")";
