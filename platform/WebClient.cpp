@@ -13,6 +13,11 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// libcurl and its TLS library start before main, so that their clean-up at
+// exit runs after the thread pool (made later, on first use) has joined its
+// workers and freed what each worker's transfers kept.
+const bool g_initialisedEarly = (GlobalInit(), true);
+
 struct Transfer {
     std::string body;
     size_t limit = 0;

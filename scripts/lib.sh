@@ -10,6 +10,7 @@ WRIGGLE_PACKAGES=(
   nlohmann-json3-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core fonts-wqy-microhei
+  openssl python3
 )
 
 ensure_packages() {

@@ -25,10 +25,11 @@ inline void ForgetRun() {
 }
 
 struct SdkRun {
-    explicit SdkRun(const std::filesystem::path& dataFolder) {
+    explicit SdkRun(const std::filesystem::path& dataFolder, const std::string& language = "en") {
         ForgetRun();
         engine::ApplicationOptions options;
         options.dataFolder = dataFolder;
+        options.language = language;
         engine::Application::Init(options);
         engine::Log::Clear();
     }

@@ -1,0 +1,104 @@
+#include "sdk/config/SendConfig.h"
+
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+#include "platform/WebClient.h"
+#include "sdk/config/TesselConfig.h"
+#include "sdk/config/TesselSettings.h"
+#include "sdk/core/CoreLogger.h"
+#include "sdk/core/PlayerParams.h"
+#include "sdk/core/TDeviceInfo.h"
+
+using nlohmann::ordered_json;
+
+namespace {
+ordered_json ValueOf(const std::string& jsonText) {
+    ordered_json value = ordered_json::parse(jsonText, nullptr, false);
+    return value.is_discarded() ? ordered_json(nullptr) : value;
+}
+
+ordered_json Pairs(const std::vector<ConfigObject>& objects) {
+    ordered_json list = ordered_json::array();
+    for (const auto& o : objects) {
+        ordered_json pair;
+        pair["Name"] = o.Name;
+        pair["Value"] = ValueOf(o.Value);
+        list.push_back(std::move(pair));
+    }
+    return list;
+}
+
+std::string Quoted(const std::string& text) {
+    return ordered_json(text).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+}  // namespace
+
+SendConfig::SendConfig() {
+    NumberOfVideo = PlayerParams::InterstitialAdCount() + PlayerParams::RewardAdCount();
+    Level = PlayerParams::MaxPassedLevel();
+    const TDeviceInfo& device = TDeviceInfo::Get();
+    CreatedDate = device.FirstLogInMillis / 1000;
+    RunningAbTesting = TesselConfig::RunningAbTesting();
+    Properties = {
+        {"deviceName", Quoted(device.DeviceName)},
+        {"numberOfVideos", Quoted(std::to_string(NumberOfVideo))},
+        {"platform", Quoted(device.Platform)},
+        {"appversion", Quoted(device.AppVersion)},
+        {"level", Quoted(std::to_string(Level))},
+    };
+    AbTestingConfigs = TesselConfig::TestingConfigs().value_or(std::vector<ConfigObject>{});
+}
+
+std::string SendConfig::ToJson() const {
+    ordered_json body;
+    body["NumberOfVideo"] = NumberOfVideo;
+    body["Level"] = Level;
+    body["CreatedDate"] = CreatedDate;
+    body["RunningAbTesting"] = RunningAbTesting ? ordered_json(*RunningAbTesting) : ordered_json(nullptr);
+    body["Properties"] = Pairs(Properties);
+    body["AbTestingConfigs"] = Pairs(AbTestingConfigs);
+    return body.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+std::string SendConfig::GatewayUrl(const std::string& host) {
+    if (host.empty()) return {};
+    for (unsigned char c : host)
+        if (!(std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']')) return {};
+    return "https://" + host + Path;
+}
+
+bool SendConfig::Connect(ReceiveConfig& answer, std::string& error) const {
+    const TesselSettings& settings = TesselSettings::Current();
+    if (settings.gatewayHost.empty()) {
+        error = "no gateway host is set; the game goes on offline";
+        return false;
+    }
+    const std::string url = GatewayUrl(settings.gatewayHost);
+    if (url.empty()) {
+        error = "the gateway host \"" + settings.gatewayHost + "\" is not a host name";
+        return false;
+    }
+    engine::WebRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.headers = {{"Content-Type", "application/json"}, {"Game-Id", TDeviceInfo::Get().GameId}};
+    request.body = ToJson();
+    request.timeoutSeconds = settings.requestTimeoutSeconds;
+    request.maxResponseBytes = settings.maxAnswerBytes;
+    request.caFile = settings.caFile;
+    CoreLogger::Info("A/B testing: asking the gateway " + settings.gatewayHost + " (level " + std::to_string(Level) +
+                     ", videos " + std::to_string(NumberOfVideo) + ", " + std::to_string(AbTestingConfigs.size()) +
+                     " tested value(s))");
+    engine::WebResponse response = engine::WebClient::Send(request);
+    if (!response.ok) {
+        std::string why = response.error;
+        if (why.size() > 300) why = why.substr(0, 300) + "...";
+        error = "the gateway exchange failed: " + why;
+        return false;
+    }
+    if (!ReceiveConfig::Parse(response.body, "the gateway's answer", answer, error)) return false;
+    CoreLogger::Info("A/B testing: the gateway sent " + std::to_string(answer.Configs.size()) + " value(s)" +
+                     (answer.RunningAbTesting ? ", running test " + *answer.RunningAbTesting : std::string()));
+    return true;
+}

@@ -1,0 +1,32 @@
+#include "sdk/config/TConfigInit.h"
+
+#include <memory>
+
+#include "sdk/config/SendConfig.h"
+#include "sdk/config/TesselConfig.h"
+#include "sdk/core/CoreLogger.h"
+#include "sdk/core/TAction.h"
+#include "sdk/core/TData.h"
+
+engine::Routine TConfigInit::Init() {
+    TesselConfig::InitConfig();
+    auto action = std::make_shared<UnitAction>([] { UpdateFromWeb(); });
+    TAction::Schedule(action);
+    while (!action->Done()) co_await engine::NextFrame{};
+}
+
+void TConfigInit::UpdateFromWeb() {
+    SendConfig request;
+    ReceiveConfig answer;
+    std::string error;
+    if (!request.Connect(answer, error)) {
+        TesselConfig::UpdateFromNet = ExecState::Failed;
+        CoreLogger::Warning("A/B testing: " + error);
+        return;
+    }
+    TesselConfig::UpdateFromReceivedConfigObjList(answer.Configs);
+    TesselConfig::SetRunningAbTesting(answer.RunningAbTesting);
+    TesselConfig::UpdateFromNet = ExecState::Succeed;
+    TData::Instance().SaveText(TesselConfig::Config, answer.ToJson());
+    MainThreadAction::RunOnMainThread([] { TesselConfig::OnUpdateFromNet.Raise(nullptr, {}); });
+}

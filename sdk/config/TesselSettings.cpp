@@ -1,0 +1,45 @@
+#include "sdk/config/TesselSettings.h"
+
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace {
+std::mutex g_mutex;
+std::unique_ptr<TesselSettings> g_current;
+}  // namespace
+
+TesselSettings TesselSettings::Load() {
+    TesselSettings settings;
+    const std::string name = "Sdk/TesselSettings";
+    if (engine::Resources::Find(name, ".json", true).empty()) return settings;
+    nlohmann::json doc;
+    if (!engine::Resources::LoadJson(name, doc)) return settings;
+    if (!doc.is_object()) {
+        engine::Log::Error("TesselSettings: \"" + name + "\" must hold a JSON object");
+        return settings;
+    }
+    for (auto [key, field] : {std::pair{"gatewayHost", &settings.gatewayHost}, std::pair{"caFile", &settings.caFile},
+                              std::pair{"storeWebHost", &settings.storeWebHost}}) {
+        if (!doc.contains(key)) continue;
+        if (doc[key].is_string())
+            *field = doc[key].get<std::string>();
+        else
+            engine::Log::Error("TesselSettings: \"" + name + "\" field \"" + key + "\" must be text");
+    }
+    return settings;
+}
+
+const TesselSettings& TesselSettings::Current() {
+    std::lock_guard lock(g_mutex);
+    if (!g_current) g_current = std::make_unique<TesselSettings>(Load());
+    return *g_current;
+}
+
+void TesselSettings::Set(const TesselSettings& settings) {
+    std::lock_guard lock(g_mutex);
+    g_current = std::make_unique<TesselSettings>(settings);
+}
