@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/play/SdkServices.h"
 #include "game/core/GameScene.h"
 #include "game/core/TUVGameController.h"
 #include "game/pieces/TUVWorm.h"
@@ -184,6 +185,7 @@ int RunGame(const GameOptions& options) {
     window.rasterCache = RasterCacheFolder();
     // Start-up timing (bench/): close once the first frame is on screen.
     window.closeAfterFirstFrame = std::getenv("WRIGGLE_CLOSE_AFTER_FIRST_FRAME") != nullptr;
+    SdkServices sdk(scene);
     return engine::sdl::RunWindow(scene, window);
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
+#include "platform/FileRead.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Threads.h"
@@ -99,13 +100,15 @@ void SimRemoteConfig::Fetch(double /*cacheExpirySeconds: the stand-in always ask
             }
         } else {
             origin = o.file.string();
-            if (auto content = Resources::ReadFile(o.file))
-                text = std::move(*content);
-            else if (std::filesystem::exists(o.file)) {
-                read = false;
-                error = origin + ": cannot be read";
-            } else
+            FileRead file = ReadFileLimited(o.file, 1024 * 1024);
+            if (file.Ok())
+                text = std::move(file.text);
+            else if (file.status == FileReadStatus::Missing)
                 text = "{}";
+            else {
+                read = false;
+                error = origin + " " + file.error;
+            }
         }
         std::map<std::string, std::string> values;
         bool ok = read && ParseRemoteValues(text, origin, values, error);
