@@ -179,19 +179,25 @@ TEST(TConfigInit, QuittingDuringTheExchangeEndsItWithoutWaitingForTheTimeout) {
     TempDir dir;
     ConfigRun run(dir.Path(), Through(server));
     server.SetAnswer({200, kTwoTested, 60.0});
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        TConfigInit::UpdateFromWeb();
-        done = true;
-    });
-    while (server.Requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const auto quitAt = std::chrono::steady_clock::now();
-    engine::WebClient::CancelAll();
-    while (!done && std::chrono::steady_clock::now() - quitAt < std::chrono::seconds(30))
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(done) << "the request still waits for its answer";
-    worker.join();
-    EXPECT_EQ(TesselConfig::UpdateFromNet, ExecState::Failed);
+    StartUp s;
+    ASSERT_TRUE(sdk_testing::StepUntilReal(s.driver, [&] { return !server.Requests().empty(); }));
+    s.scene.SendApplicationQuit();
+    // The request has 100 s; ending it must not take anything like that.
+    EXPECT_TRUE(sdk_testing::StepUntilReal(s.driver, [] { return TesselConfig::UpdateFromNet == ExecState::Failed; },
+                                           30.0))
+        << "the request still waits for its answer";
+    EXPECT_EQ(StoredAnswer(), "");
+}
+
+TEST(WebClient, PlainHttpIsRefusedUnlessAskedFor) {
+    engine::WebRequest request;
+    request.url = "http://127.0.0.1:9/";
+    engine::WebResponse refused = engine::WebClient::Send(request);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, "refused: only https addresses are requested");
+    request.url = "file:///etc/hostname";
+    request.allowPlainHttp = true;
+    EXPECT_EQ(engine::WebClient::Send(request).error, "refused: only https addresses are requested");
 }
 
 TEST(ReceiveConfig, KeysMatchWhateverTheirCaseButFieldNamesMatchExactly) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "SdkRun.h"
@@ -127,5 +131,29 @@ TEST(TData, WritersOnSeveralThreadsNeverTearAValueOrTheFile) {
     for (int t = 0; t < 4; ++t) EXPECT_EQ(doc["thread" + std::to_string(t)], "199");
     for (auto& entry : std::filesystem::directory_iterator(StoreFile(dir).parent_path())) {
         EXPECT_EQ(entry.path().filename(), "Data.txt") << "no temporary file is left behind";
+    }
+}
+
+TEST(TData, AProcessKilledWhileSavingLeavesAWholeFile) {
+    TempDir dir;
+    for (int round = 0; round < 6; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SdkRun run(dir.Path());
+            for (int i = 0;; ++i) {
+                TData::Instance().Save<std::string>("key" + std::to_string(i % 300), std::string(200, char('a' + i % 26)));
+                TData::Instance().SaveData();
+            }
+        }
+        usleep(20000 + 7000 * round);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        if (!std::filesystem::exists(StoreFile(dir))) continue;  // killed before the first save
+        nlohmann::json doc = nlohmann::json::parse(ReadFile(StoreFile(dir)), nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << "round " << round;
+        SdkRun run(dir.Path());
+        EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "unreadable"));
+        EXPECT_EQ(TData::Instance().GetText("key0").has_value(), doc.contains("key0"));
     }
 }
