@@ -7,6 +7,7 @@
 #include "SdkRun.h"
 #include "platform/FrameDriver.h"
 #include "platform/Scene.h"
+#include "platform/Threads.h"
 #include "sdk/core/CoreLogger.h"
 #include "sdk/core/TAction.h"
 #include "sdk/core/TTime.h"
@@ -220,4 +221,39 @@ TEST(CoreLogger, TintsItsLinesAndLogsEveryWrappedError) {
     }
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "outer"));
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "inner cause"));
+}
+
+namespace {
+// Runs only once it has been offered `Wait` times.
+class Gated : public TAction {
+public:
+    explicit Gated(int wait) : _wait(wait) {}
+    bool CanRun() const override { return _offers++ >= _wait; }
+    std::atomic<int> runs{0};
+
+protected:
+    void Execute() override { ++runs; }
+
+private:
+    int _wait;
+    mutable int _offers = 0;
+};
+}  // namespace
+
+TEST(TAction, AnActionThatMayNotRunYetStaysQueuedInItsPlace) {
+    TempDir dir;
+    SdkRun run(dir.Path());
+    auto first = std::make_shared<Gated>(2);
+    auto second = std::make_shared<Gated>(0);
+    TAction::Schedule(first);
+    TAction::Schedule(second);
+    EXPECT_EQ(TAction::DrainQueue(), 1);
+    EXPECT_EQ(TAction::QueuedCount(), 1u);
+    EXPECT_EQ(TAction::DrainQueue(), 0);
+    EXPECT_EQ(TAction::DrainQueue(), 1);
+    EXPECT_EQ(TAction::QueuedCount(), 0u);
+    engine::ThreadPool::Shared().WaitIdle();
+    EXPECT_EQ(first->runs, 1);
+    EXPECT_EQ(second->runs, 1);
+    EXPECT_TRUE(first->Done());
 }
