@@ -73,6 +73,9 @@ bool Resources::ParseJson(const std::string& text, const std::string& origin, js
         Log::Error("Resources: \"" + origin + "\" is not valid JSON at line " + std::to_string(line) +
                    ", column " + std::to_string(column) + ": " + what);
         return false;
+    } catch (const json::exception& e) {  // a number too large for any type
+        Log::Error("Resources: \"" + origin + "\" is not valid JSON: " + e.what());
+        return false;
     }
 }
 

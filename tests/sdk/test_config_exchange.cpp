@@ -141,6 +141,7 @@ TEST(TConfigInit, AFailedExchangeChangesNothingButItsState) {
     const Case cases[] = {
         {"a 500 with a body", {500, R"({"Configs": []})"}},
         {"invalid JSON", {200, R"({"Configs": [)"}},
+        {"a number too large for any type", {200, R"({"Configs": [{"Name": "x", "Value": 3E11111}]})"}},
         {"JSON that is not an answer", {200, R"({"Configs": {"Name": 1}})"}},
         {"a redirect to another host", {302, "", 0.0, "https://elsewhere.example/answer"}},
         {"a huge answer", {200, std::string(1024, ' '), 0.0, "", 1024}},

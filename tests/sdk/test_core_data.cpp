@@ -87,7 +87,8 @@ TEST(TData, TheFileHoldsOneObjectOfJsonTextsAndIsReadByTheNextRun) {
 }
 
 TEST(TData, AnUnreadableFileStartsEmptyAndIsKeptAsideFromTheNextSave) {
-    const char* cases[] = {"[1, 2, 3]", "\"text\"", "{\"level\": 4}", "{\"level\": \"4\"", "", "\xff\xfe"};
+    const char* cases[] = {"[1, 2, 3]", "\"text\"", "{\"level\": 4}", "{\"level\": \"4\"", "", "\xff\xfe",
+                           "{\"level\": \"4\", \"n\": 3E11111}"};
     for (const char* bad : cases) {
         SCOPED_TRACE(bad);
         TempDir dir;
