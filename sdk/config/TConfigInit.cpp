@@ -4,6 +4,7 @@
 
 #include "sdk/config/SendConfig.h"
 #include "sdk/config/TesselConfig.h"
+#include "sdk/config/TesselSettings.h"
 #include "sdk/core/CoreLogger.h"
 #include "sdk/core/TAction.h"
 #include "sdk/core/TData.h"
@@ -21,7 +22,11 @@ void TConfigInit::UpdateFromWeb() {
     std::string error;
     if (!request.Connect(answer, error)) {
         TesselConfig::UpdateFromNet = ExecState::Failed;
-        CoreLogger::Warning("A/B testing: " + error);
+        // A build without a gateway is offline by choice; anything else is a fault worth a warning.
+        if (TesselSettings::Current().gatewayHost.empty())
+            CoreLogger::Info("A/B testing: " + error);
+        else
+            CoreLogger::Warning("A/B testing: " + error);
         return;
     }
     TesselConfig::UpdateFromReceivedConfigObjList(answer.Configs);
