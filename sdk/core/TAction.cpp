@@ -78,8 +78,13 @@ void MainThreadAction::RunOnMainThread(std::function<void()> callback) {
         callback();
         return;
     }
-    std::lock_guard lock(g_mainMutex);
-    g_mainPending.push_back(std::move(callback));
+    {
+        std::lock_guard lock(g_mainMutex);
+        g_mainPending.push_back(std::move(callback));
+    }
+    // Wakes a frame loop that sleeps while nothing changes, so that the next
+    // frame, and its OnUpdate, comes now.
+    engine::MainThreadQueue::Post([] {});
 }
 
 int MainThreadAction::RunPending() {
