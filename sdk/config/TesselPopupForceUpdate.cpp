@@ -21,10 +21,10 @@ void TesselPopupForceUpdate::UpdateUI() {
     std::optional<TesselPopupForceUpdateLanguage> table = TesselPopupForceUpdateLanguage::Load();
     if (!table) return;
     if (const LocalizeInfo* info = table->Find(language)) {
-        textTitle = info->Title;
-        textUpdate = info->Update;
-        textUpdate1 = info->Update;
-        textCancel = info->Cancel;
+        if (textTitle) textTitle->text = info->Title;
+        if (textUpdate) textUpdate->text = info->Update;
+        if (textUpdate1) textUpdate1->text = info->Update;
+        if (textCancel) textCancel->text = info->Cancel;
     }
 }
 
@@ -38,14 +38,28 @@ void TesselPopupForceUpdate::ButtonUpdate() { engine::Application::OpenURL(Store
 
 void TesselPopupForceUpdate::ButtonCancel() { Object().SetActive(false); }
 
+void TesselPopupForceUpdate::Awake() {
+    engine::Handle<TesselPopupForceUpdate> self(this);
+    for (auto* button : {buttonUpdate.Get(), buttonUpdate1.Get()})
+        if (button) button->AddListener([self] {
+                if (auto* popup = self.Get()) popup->ButtonUpdate();
+            });
+    if (auto* button = buttonCancel.Get()) button->AddListener([self] {
+            if (auto* popup = self.Get()) popup->ButtonCancel();
+        });
+}
+
 void TesselPopupForceUpdate::RegisterComponent() {
     engine::ComponentRegistry::Register<TesselPopupForceUpdate>(
         "TesselPopupForceUpdate", [](TesselPopupForceUpdate& popup, engine::FieldReader& reader) {
             reader.ReadObject("groupOkCancel", popup.groupOkCancel);
             reader.ReadObject("groupOk", popup.groupOk);
-            reader.Read("textTitle", popup.textTitle);
-            reader.Read("textUpdate", popup.textUpdate);
-            reader.Read("textUpdate1", popup.textUpdate1);
-            reader.Read("textCancel", popup.textCancel);
+            reader.ReadComponent<engine::ui::Label>("textTitle", popup.textTitle);
+            reader.ReadComponent<engine::ui::Label>("textUpdate", popup.textUpdate);
+            reader.ReadComponent<engine::ui::Label>("textUpdate1", popup.textUpdate1);
+            reader.ReadComponent<engine::ui::Label>("textCancel", popup.textCancel);
+            reader.ReadComponent<engine::ui::Button>("buttonUpdate", popup.buttonUpdate);
+            reader.ReadComponent<engine::ui::Button>("buttonUpdate1", popup.buttonUpdate1);
+            reader.ReadComponent<engine::ui::Button>("buttonCancel", popup.buttonCancel);
         });
 }

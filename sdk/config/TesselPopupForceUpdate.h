@@ -1,12 +1,14 @@
 #pragma once
-// The update popup (template "Sdk/TesselPopupForceUpdate"): a title, the
-// group with Update and Cancel (optional update) and the group with Update
-// only (forced update). Update opens the game's store page; Cancel closes
-// the popup.
+// The update popup (template "Sdk/TesselPopupForceUpdate"): a canvas over
+// the game with a title, the group with Update and Cancel (optional update)
+// and the group with Update only (forced update). Update opens the game's
+// store page; Cancel closes the popup. The template names the labels and
+// the buttons; the buttons call ButtonUpdate and ButtonCancel.
 #include <string>
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/ui/Widgets.h"
 
 class TesselPopupForceUpdate : public engine::Component {
 public:
@@ -14,11 +16,13 @@ public:
 
     engine::ObjectRef groupOkCancel;
     engine::ObjectRef groupOk;
-    // The label texts (the template authors the defaults).
-    std::string textTitle;
-    std::string textUpdate;
-    std::string textUpdate1;
-    std::string textCancel;
+    engine::Handle<engine::ui::Label> textTitle;
+    engine::Handle<engine::ui::Label> textUpdate;
+    engine::Handle<engine::ui::Label> textUpdate1;
+    engine::Handle<engine::ui::Label> textCancel;
+    engine::Handle<engine::ui::Button> buttonUpdate;
+    engine::Handle<engine::ui::Button> buttonUpdate1;
+    engine::Handle<engine::ui::Button> buttonCancel;
 
     void ShowOkCancel();
     void ShowOkOnly();
@@ -33,4 +37,7 @@ public:
 
     // Makes the type known to templates.
     static void RegisterComponent();
+
+protected:
+    void Awake() override;
 };

@@ -4,6 +4,7 @@
 // forgotten, the registration lists in place.
 #include "SdkRun.h"
 #include "platform/RemoteConfig.h"
+#include "platform/Template.h"
 #include "platform/Threads.h"
 #include "platform/WebClient.h"
 #include "sdk/config/FirebaseRemoteConfig.h"
@@ -30,6 +31,7 @@ struct ConfigRun {
                        const std::string& language = "en")
         : core((ForgetConfigRun(), dataFolder), language) {
         TesselSettings::Set(settings);
+        engine::RegisterEngineComponents();  // the popup's template is made of the UI's components
         RegisterTesselSdk();
     }
     ~ConfigRun() { ForgetConfigRun(); }

@@ -127,10 +127,11 @@ TEST(TesselPopupForceUpdate, TextsFollowTheDeviceLanguageAndTheTemplateKeepsItsO
         ASSERT_TRUE(game.RunCheck());
         TesselPopupForceUpdate* popup = game.Popup();
         ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(popup->textTitle.rfind(c.title, 0), 0u) << popup->textTitle;
-        EXPECT_EQ(popup->textUpdate, c.update);
-        EXPECT_EQ(popup->textUpdate1, c.update);
-        EXPECT_EQ(popup->textCancel, c.cancel);
+        ASSERT_TRUE(popup->textTitle && popup->textUpdate && popup->textUpdate1 && popup->textCancel);
+        EXPECT_EQ(popup->textTitle->text.rfind(c.title, 0), 0u) << popup->textTitle->text;
+        EXPECT_EQ(popup->textUpdate->text, c.update);
+        EXPECT_EQ(popup->textUpdate1->text, c.update);
+        EXPECT_EQ(popup->textCancel->text, c.cancel);
     }
 }
 
@@ -145,10 +146,11 @@ TEST(TesselPopupForceUpdate, UpdateOpensTheStorePageAndCancelClosesThePopup) {
     ASSERT_NE(popup, nullptr);
     auto record = TesselConfig::Instance<ForceUpdateConfig>();
 
-    popup->ButtonUpdate();
+    ASSERT_TRUE(popup->buttonUpdate && popup->buttonUpdate1 && popup->buttonCancel);
+    popup->buttonUpdate->Invoke();  // a click on the Update button
     // An address emptied by an A/B value falls back to the market link.
     record->f_core_popupUpdate_url_store_android = "";
-    popup->ButtonUpdate();
+    popup->buttonUpdate1->Invoke();
     // Anything but a web or store address is refused.
     record->f_core_popupUpdate_url_store_android = "file:///etc/passwd";
     popup->ButtonUpdate();
@@ -157,7 +159,7 @@ TEST(TesselPopupForceUpdate, UpdateOpensTheStorePageAndCancelClosesThePopup) {
                                         "market://details?id=com.wriggle.game"}));
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "file:///etc/passwd"));
     EXPECT_TRUE(popup->Object().ActiveInHierarchy()) << "the popup stays after Update";
-    popup->ButtonCancel();
+    popup->buttonCancel->Invoke();
     EXPECT_FALSE(popup->Object().ActiveSelf());
 }
 
