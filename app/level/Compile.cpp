@@ -104,6 +104,9 @@ int RunCompile(const Arguments& arguments) {
         else if (result.status == SolveStatus::LimitReached)
             std::fprintf(stderr, "%s: no solution found within %zu positions (--max-states)\n",
                          FileName(files[i]).c_str(), options.maxStates);
+        else if (result.status == SolveStatus::MemoryLimitReached)
+            std::fprintf(stderr, "%s: no solution found within the memory budget of %zu MiB\n",
+                         FileName(files[i]).c_str(), solveOptions.maxMemory >> 20);
         else
             std::fprintf(stderr, "%s: %s\n", FileName(files[i]).c_str(), result.error.c_str());
     }

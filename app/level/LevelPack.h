@@ -6,16 +6,49 @@
 // level tool's commands and the pack's tests.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/core/GameScene.h"
 #include "game/core/Solver.h"
+#include "game/core/SolverRunner.h"
 #include "game/pieces/BoardText.h"
 #include "game/pieces/LevelData.h"
 
 namespace level_pack {
+
+// A cell as "(x, y)", for messages.
+inline std::string CellText(const Coordinates& c) {
+    return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+}
+
+// ---- Threads ----
+
+// The threads ForEachLevel runs `count` items on: `threads` (0: one per core), at most one per item.
+unsigned WorkerCount(std::size_t count, unsigned threads);
+// Runs work(i, worker) for i from 0 to count - 1 on WorkerCount threads; worker
+// is the thread's number (0 to WorkerCount - 1), for what a thread keeps.
+void ForEachLevel(std::size_t count, unsigned threads, const std::function<void(std::size_t, unsigned)>& work);
+
+// One solver runner per worker thread, bound to the level it plays next.
+class RunnerPerThread {
+public:
+    explicit RunnerPerThread(unsigned workers) : _runners(workers) {}
+    SolverRunner& For(unsigned worker, const SolverLevel& level) {
+        std::optional<SolverRunner>& runner = _runners[worker];
+        if (runner)
+            runner->Bind(level);
+        else
+            runner.emplace(level);
+        return *runner;
+    }
+
+private:
+    std::vector<std::optional<SolverRunner>> _runners;
+};
 
 // ---- Level files ----
 
@@ -79,15 +112,17 @@ struct ValidateOptions {
 // 1 to 20 and rows 1 to 43), and the cell beyond a rock that lies beside or
 // above the head. Problems point at the worm's head in the file and name the
 // moves that lead there; a search stopped by the limit is a problem too.
-ReachReport CheckReachable(const BoardText& board, const ValidateOptions& options, std::vector<std::string>& problems);
+// `runner`, when given, plays the moves (else one of its own).
+ReachReport CheckReachable(const BoardText& board, const ValidateOptions& options, std::vector<std::string>& problems,
+                           SolverRunner* runner = nullptr);
 
 // ValidateBoard, then (when the board itself is sound) the reachable positions
 // and the camera. `reach`, when given, receives the search's report.
 bool ValidateLevel(const BoardText& board, const ValidateOptions& options, std::vector<std::string>& problems,
-                   ReachReport* reach = nullptr);
+                   ReachReport* reach = nullptr, SolverRunner* runner = nullptr);
 
-// ValidateLevel on every level of a pack, several at once: the problems of
-// each level, in level order. `threads` 0 takes one per core.
+// ValidateLevel on every level of a pack, several at once (one runner per
+// thread): the problems of each level, in level order. `threads` 0 takes one per core.
 std::vector<std::vector<std::string>> ValidatePack(const std::vector<PackFile>& files, const ValidateOptions& options,
                                                    unsigned threads = 0);
 

@@ -1,4 +1,4 @@
-// wriggle-level solve (--board FILE | --level N) [--max-states N] [--json]
+// wriggle-level solve (--board FILE | --level N) [--max-states N] [--max-memory MIB] [--json]
 //
 // A breadth-first search over the positions at rest for a shortest winning move
 // string, with the solver's frame-exact model of a move.
@@ -18,6 +18,7 @@ struct SolveArguments {
     std::optional<std::string> board;
     std::optional<std::size_t> level;
     std::size_t maxStates = SolveOptions{}.maxPositions;
+    std::size_t maxMemoryMiB = SolveOptions{}.maxMemory >> 20;
     bool json = false;
 };
 
@@ -27,6 +28,15 @@ std::optional<std::string> ParseSolve(const Arguments& arguments, SolveArguments
     parser.Option("--board", "a value", cli::Store(options.board), {.once = true});
     parser.Option("--level", "a value", cli::LevelNumber(options.level), {.once = true});
     parser.Option("--max-states", "a value", cli::PositiveCount(options.maxStates));
+    // Mebibytes; the search counts its arrays in bytes.
+    parser.Option("--max-memory", "a value",
+                  [&options](const std::string& name, const std::string& value) -> std::optional<std::string> {
+                      std::size_t mib = 0;
+                      if (cli::PositiveCount(mib)(name, value) || mib > (std::size_t(-1) >> 21))
+                          return name + " '" + value + "' is not a positive number of MiB";
+                      options.maxMemoryMiB = mib;
+                      return std::nullopt;
+                  });
     if (auto problem = parser.Parse(arguments)) return problem;
     if (options.board.has_value() == options.level.has_value())
         return "solve: give exactly one of --board FILE and --level N";
@@ -71,6 +81,7 @@ int RunSolve(const Arguments& arguments) {
 
     SolveOptions solveOptions;
     solveOptions.maxPositions = options.maxStates;
+    solveOptions.maxMemory = options.maxMemoryMiB << 20;
     const SolveResult result = Solve(board, solveOptions);
     if (options.json) {
         std::printf("%s\n", SolveReportJson(result).c_str());
@@ -85,6 +96,11 @@ int RunSolve(const Arguments& arguments) {
             case SolveStatus::LimitReached:
                 std::printf("%s: no solution found within the limit of %zu positions\n", what.c_str(),
                             options.maxStates);
+                break;
+            case SolveStatus::MemoryLimitReached:
+                std::printf("%s: no solution found within the memory budget of %zu MiB (--max-memory): the search "
+                            "stopped after %zu positions, with %zu found\n",
+                            what.c_str(), options.maxMemoryMiB, result.explored, result.stored);
                 break;
             case SolveStatus::BadBoard:
                 std::printf("%s: cannot be solved: %s\n", what.c_str(), result.error.c_str());

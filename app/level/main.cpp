@@ -25,7 +25,7 @@ const std::vector<Subcommand>& Subcommands() {
         {"validate", "validate [--max-states N] [--edge-steps] FILE...",
          "checks that each board file can be played: its pieces, every position the worm can reach, the camera",
          &RunValidate},
-        {"solve", "solve (--board FILE | --level N) [--max-states N] [--json]",
+        {"solve", "solve (--board FILE | --level N) [--max-states N] [--max-memory MIB] [--json]",
          "finds a shortest winning move string, or tells that none exists within the limit", &RunSolve},
         {"compile", "compile [--levels DIR] [--out DIR] [--max-states N] [--check] [--force]",
          "builds the level store and the hint table from the level files; --check only compares, --force "

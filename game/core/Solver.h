@@ -31,8 +31,8 @@
 // position: two positions are the same exactly when their words are. Positions
 // are kept in one flat array in the order found (which is also the search
 // queue), each with its parent and move, and deduplicated by an open-addressing
-// hash table (linear probing, grown at half load) whose slots hold the packed
-// words themselves, so that a lookup touches one place in memory.
+// hash table (linear probing, grown at half load) whose slots hold indexes into
+// that array (SolverStore.h).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -42,6 +42,8 @@
 #include <vector>
 
 #include "game/core/GridModel.h"
+
+class SolverRunner;
 
 // A position at rest, unpacked.
 struct SolverPosition {
@@ -96,6 +98,9 @@ public:
     // the answer is Blocked with the position's own board (or Lost when the rules
     // find the worm dead).
     SolverMove Apply(const SolverPosition& position, EnumInput input) const;
+    // The same with a runner of the caller's (SolverRunner.h), bound to this
+    // level for the move, so that many moves reuse one working board.
+    SolverMove Apply(const SolverPosition& position, EnumInput input, SolverRunner& runner) const;
     // Plays letters U, D, L, R from the start until the string ends or a move wins or loses.
     SolverPlay Play(std::string_view moves) const;
 
@@ -115,30 +120,36 @@ private:
     std::size_t _maxWorm = 0;
     bool _chain = true;
     std::size_t _words = 1;
-    std::size_t _wormBits = 0;  // bit offset of the worm
 };
 
-enum class SolveStatus { Solved, Unsolvable, LimitReached, BadBoard };
+enum class SolveStatus { Solved, Unsolvable, LimitReached, MemoryLimitReached, BadBoard };
 
 struct SolveOptions {
     // The search stops undecided once it has expanded this many positions.
     std::size_t maxPositions = 2'000'000;
+    // ... or before the positions it keeps would take more than this many bytes.
+    std::size_t maxMemory = std::size_t(1) << 30;
 };
 
 struct SolveResult {
     SolveStatus status = SolveStatus::BadBoard;
     std::string moves;          // a shortest winning string of U, D, L, R (Solved)
     std::size_t explored = 0;   // positions taken from the queue and expanded
+    std::size_t stored = 0;     // positions found (expanded or waiting in the queue)
+    std::size_t storeBytes = 0; // the memory that held them
     double seconds = 0.0;
     double perSecond = 0.0;     // explored / seconds
     std::string error;          // BadBoard: why
 };
 
 SolveResult Solve(const SolverLevel& level, const SolveOptions& options = {});
+// The same on a runner of the caller's, bound to the level for the search.
+SolveResult Solve(const SolverLevel& level, const SolveOptions& options, SolverRunner& runner);
 SolveResult Solve(const ObjectsMatrixMap& board, const SolveOptions& options = {});
 
 // {"solvable": true | false | null, "moves": "...", "explored": N, "per_second": X};
-// null when the limit was reached; a bad board also gets "error".
+// null when a limit was reached, which then gets "limit": "positions" or
+// "memory"; a bad board also gets "error".
 std::string SolveReportJson(const SolveResult& result);
 
 // The rule engine's answers, read straight off the board without its log lines,

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "game/core/CameraFraming.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
@@ -29,18 +30,15 @@ void TUVCamera::OnDestroy() {
 void TUVCamera::SetCamera(::Coordinates minCoordinates, ::Coordinates maxCoordinates) {
     engine::Log::Info("Min " + WorldText(minCoordinates));
     engine::Log::Info("Max " + WorldText(maxCoordinates));
-    const float left = float(minCoordinates.x - 11);
-    const float right = float(maxCoordinates.x - 11);
-    Object().SetPosition({(left + right) * 0.5f, 0.0f, -10.0f});
+    const CameraFraming frame = FrameColumns(minCoordinates.x, maxCoordinates.x, engine::Application::ScreenWidth());
+    Object().SetPosition({frame.centreX, 0.0f, -10.0f});
 
     engine::Camera* camera = MyCamera.Get();
     if (!camera) {
         engine::Log::Warning("TUVCamera on '" + Object().Path() + "': MyCamera is not set, the view size stays");
         return;
     }
-    const int width = engine::Application::ScreenWidth();
-    const float size = (right - left + 7.0f) * (1080.0f / float(width));
-    GetTweens().OrthographicSize(*camera, size, 1.0f);
+    GetTweens().OrthographicSize(*camera, frame.orthographicSize, 1.0f);
 }
 
 void TUVCamera::SetCamera(int RangeL, int RangeR) {

@@ -347,6 +347,11 @@ TEST(LevelTool, SolveAndReplayTheHint) {
     run = Tool("solve --board " + (dir / "walk.txt").string() + " --max-states 1");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("no solution found within the limit of 1 positions"), std::string::npos) << run.out;
+    // A memory budget in MiB: a small one is plenty here; none at all is refused.
+    EXPECT_EQ(Tool("solve --board " + (dir / "walk.txt").string() + " --max-memory 1").status, 0);
+    run = Tool("solve --board " + (dir / "walk.txt").string() + " --max-memory 0");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("--max-memory '0' is not a positive number of MiB"), std::string::npos) << run.out;
 
     // The shipped pack's first level and its stored hint.
     run = Tool("replay --level 0 --hint --json");

@@ -11,6 +11,8 @@
 #include "BoardPicture.h"
 #include "game/core/SegmentOrder.h"
 #include "game/core/Solver.h"
+#include "game/core/SolverRunner.h"
+#include "game/core/SolverSpace.h"
 #include "game/core/TUVRules.h"
 #include "platform/Log.h"
 
@@ -350,6 +352,101 @@ TEST(Solve, StopsAtTheLimit) {
     EXPECT_EQ(Solve(open).status, SolveStatus::Unsolvable);
 }
 
+// An open room with a long worm: far more positions than a small budget holds.
+const std::vector<std::string> kOpenRoom = {
+    "E..............E", "E..............E", "E..............E", "E..............E",
+    "E..............E", "E543210........E", "EEEEEEEEEEEEEEEE",
+};
+
+TEST(Solve, StopsBeforeTheMemoryBudgetIsCrossed) {
+    const SolverLevel room = LevelOf(kOpenRoom);
+    const SolveResult free = Solve(room);
+    ASSERT_EQ(free.status, SolveStatus::Unsolvable);
+    constexpr std::size_t kBudget = 48 << 10;
+    ASSERT_GT(free.storeBytes, kBudget) << "the room must outgrow the budget";
+    SolveOptions options;
+    options.maxMemory = kBudget;
+    const SolveResult limited = Solve(room, options);
+    EXPECT_EQ(limited.status, SolveStatus::MemoryLimitReached);
+    EXPECT_LE(limited.storeBytes, kBudget);
+    EXPECT_GT(limited.explored, 0u);
+    EXPECT_LT(limited.stored, free.stored);
+    EXPECT_EQ(limited.moves, "");
+}
+
+// A runner kept from one level to the next plays each as a fresh one does.
+TEST(Solve, ARunnerReusedAcrossLevels) {
+    const SolverLevel room = LevelOf(kOpenRoom);
+    const SolverLevel walk = LevelOf({"EEEEEEE", "E.....E", "E10..GE", "EEEEEEE"});
+    const SolverLevel rocks = LevelOf({"E.......E", "E...R...E", "E10.R.G.E", "EEEEEEEEE"});
+    SolverRunner runner(room);
+    for (const SolverLevel* level : {&walk, &room, &rocks, &walk}) {
+        const SolveResult fresh = Solve(*level);
+        const SolveResult reused = Solve(*level, {}, runner);
+        EXPECT_EQ(reused.status, fresh.status);
+        EXPECT_EQ(reused.moves, fresh.moves);
+        EXPECT_EQ(reused.explored, fresh.explored);
+        const SolverMove a = level->Apply(level->Start(), EnumInput::Right);
+        const SolverMove b = level->Apply(level->Start(), EnumInput::Right, runner);
+        EXPECT_EQ(a.outcome, b.outcome);
+        EXPECT_TRUE(a.board == b.board);
+    }
+}
+
+TEST(SolverSpace, EveryPositionAndItsDeadEnds) {
+    SolverRunner runner(LevelOf({"EEEEEEE", "E10T.GE", "EEEEEEE"}));
+    {
+        // A closed room without a gate: every one of its ten positions is a dead end.
+        const SolverLevel room = LevelOf({"EEEEEE", "E....E", "E10..E", "EEEEEE"});
+        const SolverSpace space(room, 1000, runner);
+        EXPECT_TRUE(space.Complete());
+        EXPECT_EQ(space.Size(), 10u);
+        EXPECT_EQ(space.DeadEnds(), 10u);
+        EXPECT_EQ(space.Path(0), "");
+        for (std::size_t i = 1; i < space.Size(); ++i) {
+            // The path found to each position leads there.
+            const SolverPlay play = room.Play(space.Path(i));
+            EXPECT_EQ(play.position, space.Position(i)) << space.Path(i);
+        }
+    }
+    {
+        // Walking on wins from every position.
+        const SolverLevel walk = LevelOf({"EEEEEEE", "E10..GE", "EEEEEEE"});
+        const SolverSpace space(walk, 1000, runner);
+        EXPECT_EQ(space.Size(), 3u);
+        EXPECT_EQ(space.DeadEnds(), 0u);
+        EXPECT_EQ(space.Outcome(2, 3), Outcome::Won);
+        EXPECT_EQ(space.Outcome(0, 0), Outcome::Blocked);
+        EXPECT_EQ(space.Outcome(0, 3), Outcome::Rest);
+        EXPECT_EQ(space.Child(0, 3), 1u);
+    }
+    {
+        // The gate is behind the worm, which must rear up to turn round; ahead
+        // is a hole two cells wide and deep that it falls into and cannot leave
+        // (with its head over the hole it can only go on, or down).
+        const std::vector<std::string> picture = {"E.......E", "EG10....E", "EEEE..EEE", "EEEE..EEE", "EEEEEEEEE"};
+        const SolverLevel drop = LevelOf(picture);
+        EXPECT_EQ(Solve(drop).moves, "ULL");
+        const SolverSpace space(drop, 1000, runner);
+        ASSERT_TRUE(space.Complete());
+        const std::vector<bool> winnable = space.Winnable();
+        std::size_t lost = 0;
+        for (std::size_t i = 0; i < space.Size(); ++i) {
+            const SolverPosition p = space.Position(i);
+            const bool past = std::any_of(p.worm.begin(), p.worm.end(),
+                                          [](const Coordinates& c) { return c.y >= 22 || c.x >= 2 + 4; });
+            lost += past ? 1 : 0;
+            EXPECT_EQ(winnable[i], !past) << "after " << space.Path(i);
+        }
+        EXPECT_GE(lost, 2u);
+        EXPECT_LT(lost, space.Size());
+        EXPECT_EQ(space.DeadEnds(), lost);
+        const SolverSpace limited(drop, 1, runner);
+        EXPECT_FALSE(limited.Complete());
+        EXPECT_EQ(limited.Size(), 1u);
+    }
+}
+
 TEST(Solve, ABoardWithoutAWormOfTwoCells) {
     ObjectsMatrixMap board;
     board.Set(5, 5, EnumObject::Worm);
@@ -368,6 +465,7 @@ TEST(Solve, JsonReport) {
         {SolveStatus::Solved, true},
         {SolveStatus::Unsolvable, false},
         {SolveStatus::LimitReached, nullptr},
+        {SolveStatus::MemoryLimitReached, nullptr},
         {SolveStatus::BadBoard, nullptr},
     };
     for (const Case& c : cases) {
@@ -383,6 +481,11 @@ TEST(Solve, JsonReport) {
         EXPECT_EQ(report["explored"], 1234);
         EXPECT_EQ(report["per_second"], 2500000.0);
         EXPECT_EQ(report.contains("error"), c.status == SolveStatus::BadBoard);
+        const char* limit = c.status == SolveStatus::LimitReached         ? "positions"
+                            : c.status == SolveStatus::MemoryLimitReached ? "memory"
+                                                                          : nullptr;
+        EXPECT_EQ(report.contains("limit"), limit != nullptr);
+        if (limit) EXPECT_EQ(report["limit"], limit);
     }
 }
 
