@@ -147,6 +147,41 @@ ReplayResult ReplayEager(HeadlessGame& game, const std::vector<EnumInput>& moves
 // "rock onto thorn", "thorns", "fall into the gate".
 std::vector<std::string> Mechanics(const SolverLevel& level, std::string_view moves);
 
+// ---- Measures ----
+
+struct MeasureOptions {
+    std::size_t maxPositions = SolveOptions{}.maxPositions;  // for each search of a shortest solution
+    std::size_t maxReachPositions = 2'000'000;               // for the space of reachable positions
+};
+
+struct PlacedPiece {
+    EnumObject kind;
+    Coordinates cell;
+};
+
+// What makes a level hard, read off the solver.
+struct LevelMeasures {
+    SolveStatus status = SolveStatus::BadBoard;
+    std::string moves;             // a shortest solution (Solved)
+    std::size_t explored = 0;      // positions expanded to prove it shortest
+    std::size_t reachable = 0;     // positions at rest the worm can reach
+    bool complete = true;          // false when the limit stopped that search
+    std::size_t deadEnds = 0;      // of those, the ones from which the level can no longer be won
+    std::string directions;        // the directions every shortest solution needs, of "UDLR"
+    std::vector<std::string> mechanics;       // those the shortest solution uses (Mechanics)
+    std::vector<PlacedPiece> withoutPurpose;  // apples, rocks, thorns whose removal changes nothing
+    std::vector<Coordinates> untouchedEarth;  // earth that no worm segment or rock ever lies beside
+    std::vector<Coordinates> floatingThorns;  // thorns with nothing in the eight cells round them
+
+    double DeadEndShare() const { return reachable ? double(deadEnds) / double(reachable) : 0.0; }
+};
+
+// The measures of a board; `runner`, when given, plays every search.
+LevelMeasures Measure(const ObjectsMatrixMap& board, const MeasureOptions& options = {}, SolverRunner* runner = nullptr);
+
+// "Apple (3, 20)".
+std::string PieceText(const PlacedPiece& piece);
+
 // ---- Compiling ----
 
 // The level store and the hint table of a pack, the store built through

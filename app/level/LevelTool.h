@@ -57,6 +57,7 @@ int RunValidate(const Arguments& arguments);
 int RunSolve(const Arguments& arguments);
 int RunCompile(const Arguments& arguments);
 int RunSheet(const Arguments& arguments);
+int RunDesign(const Arguments& arguments);
 int RunRender(const Arguments& arguments);
 // wriggle-level's render: runs wriggle-level-render with the same arguments.
 int RunRenderHelper(const Arguments& arguments);

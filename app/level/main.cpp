@@ -31,8 +31,14 @@ const std::vector<Subcommand>& Subcommands() {
          "builds the level store and the hint table from the level files; --check only compares, --force "
          "compiles levels that do not validate too",
          &RunCompile},
-        {"sheet", "sheet [--levels DIR] [--max-states N] [--readme FILE]",
-         "prints the contact sheet of the level files as a Markdown table (--readme: into FILE)", &RunSheet},
+        {"sheet", "sheet [--levels DIR] [--max-states N] [--threads N] [--readme FILE] [--svg FILE]",
+         "prints the contact sheet of the level files with their measures as a Markdown table (--readme: into "
+         "FILE; --svg: the curve of positions explored into FILE)",
+         &RunSheet},
+        {"design", "design --out DIR [--levels DIR] [--from N] [--to N] [--seconds S] [--threads N]",
+         "rebuilds levels N to M by hill-climbing on their boards towards the pack's rules and deeper searches; "
+         "each board that meets the rules is written to DIR",
+         &RunDesign},
         {"render", kRenderUsage, kRenderSummary, &RunRenderHelper},
     };
     return table;

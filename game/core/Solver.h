@@ -129,6 +129,9 @@ struct SolveOptions {
     std::size_t maxPositions = 2'000'000;
     // ... or before the positions it keeps would take more than this many bytes.
     std::size_t maxMemory = std::size_t(1) << 30;
+    // The presses the search may use: one bit each for Up, Down, Left, Right
+    // (bit 0 to 3). Without one, a shortest solution that avoids it is found.
+    unsigned moves = 0b1111;
 };
 
 struct SolveResult {

@@ -65,6 +65,7 @@ SolveResult SearchWith(const SolverLevel& level, const SolveOptions& options, So
         std::uint8_t moveOf[4];
         std::size_t count = 0;
         for (std::uint8_t m = 0; m < 4; ++m) {
+            if (!(options.moves >> m & 1)) continue;
             const SolverMoveOutcome outcome = runner.Run(kMoves[m]);
             if (outcome == SolverMoveOutcome::Won) {
                 std::string moves(1, SolverLetter(kMoves[m]));

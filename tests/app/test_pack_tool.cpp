@@ -155,6 +155,49 @@ TEST(LevelChecks, EveryReachablePositionKeepsTheRulesOnTheBoard) {
     EXPECT_NE(problems[0].find("stopped at 2 positions"), std::string::npos) << problems[0];
 }
 
+TEST(LevelMeasures, DepthDeadEndsDirectionsAndPurpose) {
+    // The walk into the gate, with an apple over the way that the worm may eat
+    // or leave, a thorn alone in the air, and earth behind the worm's back.
+    {
+        const BoardText board = Parse(LevelText("x", 19, {"..E..A...E", "..E.WW..GE", "..EEEEEEEE", "..EEEEEEEE", "",
+                                                          "", "", ".....T"}));
+        const level_pack::LevelMeasures m = level_pack::Measure(board.Matrix);
+        ASSERT_EQ(m.status, SolveStatus::Solved);
+        EXPECT_EQ(m.moves, "RRR");
+        EXPECT_EQ(m.directions, "R");
+        EXPECT_GT(m.explored, 0u);
+        EXPECT_TRUE(m.complete);
+        EXPECT_GT(m.reachable, 3u);
+        EXPECT_LE(m.deadEnds, m.reachable);
+        std::vector<std::string> idle;
+        for (const level_pack::PlacedPiece& piece : m.withoutPurpose) idle.push_back(level_pack::PieceText(piece));
+        EXPECT_EQ(idle, (std::vector<std::string>{"Apple (5, 19)", "Thorn (5, 26)"}));
+        EXPECT_EQ(m.floatingThorns, (std::vector<Coordinates>{{5, 26}}));
+        auto untouched = [&](Coordinates c) {
+            return std::find(m.untouchedEarth.begin(), m.untouchedEarth.end(), c) != m.untouchedEarth.end();
+        };
+        EXPECT_TRUE(untouched({5, 22}));   // under the floor
+        EXPECT_FALSE(untouched({5, 21}));  // under the worm
+    }
+    // The gap is two cells wide: only a worm grown by the apple bridges it, and
+    // short of the gate every fall into the gap is lost.
+    {
+        const BoardText board = Parse(LevelText("x", 19, {"..E.......E", "..E.WWA..GE", "..EEEEE..EE"}));
+        const level_pack::LevelMeasures m = level_pack::Measure(board.Matrix);
+        ASSERT_EQ(m.status, SolveStatus::Solved);
+        EXPECT_EQ(m.moves, "RRRR");
+        EXPECT_TRUE(m.withoutPurpose.empty());
+        EXPECT_NE(std::find(m.mechanics.begin(), m.mechanics.end(), "eat"), m.mechanics.end());
+    }
+    // The gate stands on a step: the worm rears up, reaches over and comes down into it.
+    {
+        const BoardText board = Parse(LevelText("x", 19, {"..E......E", "..E....EGE", "..E.WWWEEE", "..EEEEEEEE"}));
+        const level_pack::LevelMeasures m = level_pack::Measure(board.Matrix);
+        ASSERT_EQ(m.status, SolveStatus::Solved) << m.moves;
+        EXPECT_EQ(m.directions, "UDR") << m.moves;
+    }
+}
+
 TEST(LevelChecks, CameraShowsEveryOccupiedCell) {
     // Columns 6 to 16: the camera's half-height is 17 cells, so rows 5 to 37 are
     // wholly in view on 1080 x 1920, and columns 2 to 20.
