@@ -5,6 +5,7 @@
 // store and hint table are what a fresh compile gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -190,6 +191,40 @@ TEST_P(PackBlock, RandomMovesAgreeWithTheGame) {
                     << FormatBoardText(level->Matrix(position));
             }
         }
+    }
+}
+
+// From level 8 on (0 to 7 teach one idea each) every level is a puzzle whose
+// pieces all matter: each shortest solution needs three directions or more and
+// more than walking, every apple, rock and thorn changes the level when taken
+// away, no earth is beyond the reach of the worm and the rocks, no thorn hangs
+// alone in the air, and some positions the worm can reach are dead ends.
+constexpr std::size_t kFirstPuzzle = 8;
+
+TEST_P(PackBlock, EveryPieceHasAPurpose) {
+    level_pack::RunnerPerThread runner(1);
+    for (std::size_t i = std::max(kFirstPuzzle, GetParam() * kBlock); i < (GetParam() + 1) * kBlock && i < kLevels;
+         ++i) {
+        const PackFile& file = shared->files[i];
+        SCOPED_TRACE(Name(file));
+        const auto level = SolverLevel::FromBoard(file.board.Matrix);
+        ASSERT_TRUE(level);
+        const level_pack::LevelMeasures m = level_pack::Measure(file.board.Matrix, {}, &runner.For(0, *level));
+        ASSERT_EQ(m.status, SolveStatus::Solved);
+        ASSERT_TRUE(m.complete) << "the reachable positions were not all seen";
+        EXPECT_GE(m.directions.size(), 3u) << "a shortest solution " << m.moves << " needs only " << m.directions;
+        EXPECT_LE(m.moves.size(), 60u);
+        const bool more = std::any_of(m.mechanics.begin(), m.mechanics.end(), [](const std::string& name) {
+            return name == "eat" || name == "climb by eating" || name == "push" || name == "push up" || name == "fall";
+        });
+        EXPECT_TRUE(more) << "won by walking and climbing alone: " << m.moves;
+        for (const level_pack::PlacedPiece& piece : m.withoutPurpose)
+            ADD_FAILURE() << level_pack::PieceText(piece) << " has no purpose: the level is the same without it";
+        for (const Coordinates& cell : m.untouchedEarth)
+            ADD_FAILURE() << "earth at " << level_pack::CellText(cell) << " is beyond the reach of the worm and the rocks";
+        for (const Coordinates& cell : m.floatingThorns)
+            ADD_FAILURE() << "the thorn at " << level_pack::CellText(cell) << " has nothing near it";
+        EXPECT_GT(m.deadEnds, 0u) << "no dead end among " << m.reachable << " positions";
     }
 }
 
