@@ -192,6 +192,18 @@ int Application::ScreenWidth() { return S().width; }
 int Application::ScreenHeight() { return S().height; }
 float Application::Dpi() { return S().dpi; }
 
+RuntimePlatform Application::Platform() {
+#if defined(__ANDROID__)
+    return RuntimePlatform::Android;
+#elif defined(__APPLE__) && defined(__ENVIRONMENT_IPHONE_OS_VERSION_MIN_REQUIRED__)
+    return RuntimePlatform::IPhone;
+#elif defined(__EMSCRIPTEN__)
+    return RuntimePlatform::Web;
+#else
+    return RuntimePlatform::Desktop;
+#endif
+}
+
 void Application::SetScreen(int width, int height, float dpi) {
     S().width = width;
     S().height = height;

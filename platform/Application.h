@@ -8,6 +8,9 @@
 
 namespace engine {
 
+// The system a build runs on.
+enum class RuntimePlatform { Desktop, Android, IPhone, Web };
+
 struct ApplicationOptions {
     // empty: WRIGGLE_DATA_DIR, else $XDG_DATA_HOME/wriggle, else ~/.local/share/wriggle (the account's
     // home when HOME is unset), else a private folder for this run (MakePrivateFolder)
@@ -42,6 +45,8 @@ public:
     static int ScreenHeight();
     static float Dpi();
     static void SetScreen(int width, int height, float dpi);
+    // The system this build was made for.
+    static RuntimePlatform Platform();
 
     // Opens a web or store address. Only http, https and market addresses are
     // opened, never through a shell; anything else is refused with a warning.

@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Template.h"
+#include "sdk/ads/Runner.h"
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
@@ -78,6 +79,8 @@ const char* WormStatusName(EnumWormStatus status) {
 
 HeadlessGame::HeadlessGame(const std::string& resource)
     : _scene(std::make_unique<engine::Scene>()), _driver(std::make_unique<engine::FixedStepDriver>(*_scene)) {
+    // The application's start-up: the ads manager exists before the scene's first frame.
+    TSDK::Runner::Run(*_scene);
     _root = InstantiateGameScene(*_scene, resource);
     if (!_root) return;
     _controller = _scene->FindComponent<TUVGameController>();

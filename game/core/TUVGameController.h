@@ -7,6 +7,7 @@
 //
 // Level progress lives in the settings store: "UnlockLevel" + n (0 locked, 1
 // unlocked, 2 completed) and "FirstPlay" (the rule engine's one-time unlock).
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,9 @@
 
 class TUVRules;
 class TUVMapMatrixControl;
+namespace engine {
+enum class AppState;
+}
 
 class TUVGameController : public engine::Component {
 public:
@@ -71,10 +75,19 @@ public:
     // CurrentLevel left as it is. False when the level could not be started.
     bool LoadBoard(const ObjectsMatrixMap& board);
 
+    // The mobile ads service's application-state notification: logs "App State
+    // is " + the state, and on Foreground shows the app-open ad if one is there.
+    void OnAppStateChanged(engine::AppState state);
+
 protected:
     void Awake() override;
+    // The ad services start (TUVGameControllerAds.cpp): the banner, the mobile
+    // ads service, the first app-open ad, the application-state notifications.
+    void Start() override;
+    void OnDestroy() override;
 
 private:
     void WireMapMatrixControl();
     bool StartLevel(const std::vector<TUVObjectMapInfo>& records, const std::string& what);
+    std::uint64_t _appStateSubscription = 0;
 };

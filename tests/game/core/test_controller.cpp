@@ -213,8 +213,10 @@ TEST(GameScene, ASceneChangeClearsTheGameAndKeepsTheSoundPlayer) {
     EXPECT_FALSE(controller);
     EXPECT_FALSE(worm);
     ASSERT_TRUE(sound);
-    ASSERT_EQ(game.Scene().Roots().size(), 1u);
-    EXPECT_EQ(game.Scene().Roots()[0], &sound->Object());
+    // The sound player and the ads manager, which lives for the whole run, stay.
+    ASSERT_EQ(game.Scene().Roots().size(), 2u);
+    EXPECT_EQ(game.Scene().Roots()[0]->Name(), "[AdsManager]");
+    EXPECT_EQ(game.Scene().Roots()[1], &sound->Object());
     EXPECT_EQ(KESSoundManagement::instance, sound.Get());
     game.Step(2);
     EXPECT_TRUE(sound);
