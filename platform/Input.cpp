@@ -19,6 +19,9 @@ struct State {
     std::vector<PointerEvent> pointerEvents;
     bool pointerHeld = false, pointerDown = false, pointerUp = false;
     Vector2 pointerPosition;
+    bool captureKeys = false;   // asked for
+    bool keysCaptured = false;  // in effect for this frame
+    std::vector<Key> capturedDowns;
 };
 
 State& S() {
@@ -55,8 +58,15 @@ void Input::BeginFrame() {
     s.up.reset();
     s.pointerEvents.clear();
     s.pointerDown = s.pointerUp = false;
+    s.capturedDowns.clear();
+    if (s.captureKeys && !s.keysCaptured) s.held.reset();
+    s.keysCaptured = s.captureKeys;
     for (const Queued& q : s.queue) {
         const std::size_t k = std::size_t(q.key);
+        if (s.keysCaptured && q.kind != Queued::Kind::Pointer) {
+            if (q.kind == Queued::Kind::KeyDown) s.capturedDowns.push_back(q.key);
+            continue;
+        }
         switch (q.kind) {
             case Queued::Kind::KeyDown:
                 s.down.set(k);
@@ -83,6 +93,10 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() { S() = State{}; }
+
+void Input::SetKeysCaptured(bool captured) { S().captureKeys = captured; }
+bool Input::KeysCaptured() { return S().keysCaptured; }
+const std::vector<Key>& Input::CapturedKeyDowns() { return S().capturedDowns; }
 
 bool Input::GetKeyDown(Key key) { return Valid(key) && S().down.test(std::size_t(key)); }
 bool Input::GetKeyUp(Key key) { return Valid(key) && S().up.test(std::size_t(key)); }

@@ -87,6 +87,15 @@ public:
     static bool PointerHeld();      // pressed at the end of this frame's events
     static Vector2 PointerPosition();  // the last known position
 
+    // A full-screen layer over the game (a test advertisement) takes the keys:
+    // while they are captured, presses never reach the frame's key state
+    // (nothing goes down, keys held before read as released) and are kept
+    // for the layer instead. A change applies from the next BeginFrame.
+    static void SetKeysCaptured(bool captured);
+    static bool KeysCaptured();
+    // The keys that went down in this frame while captured, in order.
+    static const std::vector<Key>& CapturedKeyDowns();
+
     // A readable name for log lines and tests ("A", "Left", "F11").
     static const char* KeyName(Key key);
 };

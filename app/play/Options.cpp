@@ -2,12 +2,14 @@
 
 #include "app/cli/ArgumentParser.h"
 #include "game/pieces/BoardText.h"
+#include "platform/sim/SimAdSettings.h"
 
 namespace wriggle_app {
 
 const char* GameUsage() {
     return "usage: wriggle [--level N] [--windowed WxH] [--mute] [--renderer software|accelerated]\n"
-           "               [--data-dir DIR] [--content-dir DIR] [--language NAME] [--verbose] [--help] [--version]\n"
+           "               [--data-dir DIR] [--content-dir DIR] [--language NAME] [--verbose]\n"
+           "               [--ads fill|fail|slow] [--ad-testing] [--help] [--version]\n"
            "       wriggle --screenshot FILE.png --after SECONDS [--moves MOVES] [--level N] [--windowed WxH]\n"
            "       wriggle --ui-gallery [--screenshot FILE.png --after SECONDS] [--windowed WxH] [--language NAME]\n"
            "  --level N          the level to open (0, 1, 2, ...; default 0)\n"
@@ -21,6 +23,8 @@ const char* GameUsage() {
            "  --moves MOVES      in screenshot mode, the moves to play first (letters U, D, L, R)\n"
            "  --ui-gallery       one of each UI element, for whoever builds screens\n"
            "  --language NAME    the device language (a locale as vi_VN, or a name as Japanese)\n"
+           "  --ads MODE         test ads for this run: fill (every ad loads), fail (none does), slow (late)\n"
+           "  --ad-testing       the ads sample screen: banner, interstitial and rewarded buttons\n"
            "keys: A, S, D, W or the arrow keys move the worm; F11 toggles full screen\n";
 }
 
@@ -46,6 +50,15 @@ std::optional<std::string> ParseGameArguments(const std::vector<std::string>& ar
     parser.Option("--data-dir", "a folder", cli::Store(out.dataFolder), {.nonEmpty = true});
     parser.Option("--content-dir", "a folder", cli::Store(out.contentFolder), {.nonEmpty = true});
     parser.Option("--language", "a language", cli::Store(out.language));
+    parser.Option(
+        "--ads", engine::SimAdPresetNames(),
+        [&out](const std::string& name, const std::string& value) -> std::optional<std::string> {
+            if (!engine::SimAdPreset(value)) return name + " '" + value + "' is not one of " + engine::SimAdPresetNames();
+            out.ads = value;
+            return std::nullopt;
+        },
+        {.once = true});
+    parser.Flag({"--ad-testing"}, out.adTesting);
     parser.Option("--screenshot", "a file", cli::Store(out.screenshot), {.once = true, .nonEmpty = true});
     parser.Option("--after", "a number of seconds", cli::Seconds(out.after), {.once = true});
     parser.Option(

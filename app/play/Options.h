@@ -2,7 +2,7 @@
 // The command line of wriggle, the game.
 //
 //   wriggle [--level N] [--windowed WxH] [--mute] [--renderer software|accelerated] [--data-dir DIR] [--content-dir DIR]
-//           [--language NAME] [--verbose] [--help] [--version]
+//           [--language NAME] [--verbose] [--ads fill|fail|slow] [--ad-testing] [--help] [--version]
 //   wriggle --screenshot FILE.png --after SECONDS [--moves MOVES] [--level N] [--windowed WxH] ...
 //   wriggle --ui-gallery [--screenshot FILE.png --after SECONDS] [--windowed WxH] [--language NAME]
 #include <filesystem>
@@ -32,6 +32,10 @@ struct GameOptions {
     std::optional<std::filesystem::path> screenshot;
     double after = 0.0;  // seconds of game time
     std::vector<EnumInput> moves;
+    // --ads fill|fail|slow: how the test ads behave for this run (else the data folder's ads_sim.json).
+    std::optional<std::string> ads;
+    // --ad-testing: the ads sample screen over the game.
+    bool adTesting = false;
 };
 
 // The usage text, ending with a newline.

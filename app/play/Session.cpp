@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/play/AdServices.h"
 #include "app/play/SdkServices.h"
 #include "game/core/GameScene.h"
 #include "game/core/TUVGameController.h"
@@ -18,6 +19,7 @@
 #include "platform/Scene.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Window.h"
+#include "sdk/ads/AdTesting.h"
 
 namespace wriggle_app {
 
@@ -163,7 +165,9 @@ private:
 }  // namespace
 
 int RunGame(const GameOptions& options) {
+    DesktopAdServices ads(options.ads);  // outlives the scene
     engine::Scene scene;
+    ads.Attach(scene);
     if (!InstantiateGameScene(scene) || !AttachAppParts(scene)) {
         std::fprintf(stderr, "wriggle: the game scene could not be built\n");
         return 1;
@@ -176,6 +180,10 @@ int RunGame(const GameOptions& options) {
         return 1;
     }
     controller.LoadGame(options.level);
+    if (options.adTesting) {
+        auto& testing = scene.CreateObject("AdTesting").AddComponent<TSDK::AdTesting>();
+        testing.OnLabelChanged = [](const std::string& text) { engine::Log::Info("AdTesting: " + text); };
+    }
 
     engine::sdl::WindowOptions window;
     window.width = options.width;

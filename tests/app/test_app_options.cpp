@@ -49,6 +49,12 @@ TEST(GameArguments, ReadsEveryOption) {
 
     EXPECT_TRUE(Parse({"--help"}).help);
     EXPECT_TRUE(Parse({"--version"}).version);
+
+    const GameOptions ads = Parse({"--ads", "fail", "--ad-testing"});
+    EXPECT_EQ(ads.ads, "fail");
+    EXPECT_TRUE(ads.adTesting);
+    EXPECT_FALSE(none.ads);
+    EXPECT_FALSE(none.adTesting);
 }
 
 TEST(GameArguments, RejectsBadArgumentsWithOneLine) {
@@ -58,6 +64,9 @@ TEST(GameArguments, RejectsBadArgumentsWithOneLine) {
     };
     const Case cases[] = {
         {{"--level"}, "--level needs"},
+        {{"--ads"}, "--ads needs fill|fail|slow"},
+        {{"--ads", "always"}, "--ads 'always' is not one of fill|fail|slow"},
+        {{"--ads", "fill", "--ads", "slow"}, "given twice"},
         {{"--level", "-1"}, "not a level number"},
         {{"--level", "2x"}, "not a level number"},
         {{"--level", "1", "--level", "2"}, "given twice"},

@@ -1,0 +1,46 @@
+#include "app/play/AdServices.h"
+
+#include "platform/AdNetwork.h"
+#include "platform/AnalyticsService.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/MobileAds.h"
+#include "platform/Scene.h"
+#include "platform/sim/SimServices.h"
+#include "sdk/ads/Runner.h"
+
+namespace wriggle_app {
+namespace {
+engine::SimAdSettings Behaviour(const std::optional<std::string>& preset) {
+    if (preset) {
+        if (auto settings = engine::SimAdPreset(*preset)) return *settings;
+    }
+    return engine::LoadSimAdSettings(engine::Application::DataFolder() / engine::kSimAdSettingsFile);
+}
+}  // namespace
+
+DesktopAdServices::DesktopAdServices(const std::optional<std::string>& preset)
+    : network(Behaviour(preset)),
+      mobileAds(network.Settings()),
+      analytics(engine::Application::DataFolder() / "analytics.jsonl") {
+    engine::AdNetwork::SetCurrent(&network);
+    engine::MobileAds::SetCurrent(&mobileAds);
+    engine::AnalyticsService::SetCurrent(&analytics);
+    if (preset) engine::Log::Info("Ads: test ads behave as \"" + *preset + "\" for this run");
+}
+
+DesktopAdServices::~DesktopAdServices() {
+    engine::AnalyticsService::SetCurrent(nullptr);
+    engine::MobileAds::SetCurrent(nullptr);
+    engine::AdNetwork::SetCurrent(nullptr);
+}
+
+void DesktopAdServices::Attach(engine::Scene& scene) {
+    auto& services = scene.CreateObject("[TestAdServices]").AddComponent<engine::SimServices>();
+    services.network = &network;
+    services.mobileAds = &mobileAds;
+    scene.KeepOnSceneChange(services.Object());
+    TSDK::Runner::Run(scene);
+}
+
+}  // namespace wriggle_app
