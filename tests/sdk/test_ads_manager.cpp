@@ -14,6 +14,7 @@
 #include "platform/sim/SimAdNetwork.h"
 #include "platform/sim/SimServices.h"
 #include "sdk/ads/AdAssignment.h"
+#include "sdk/ads/AdTesting.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/ads/AdsServices.h"
 #include "sdk/ads/Runner.h"
@@ -296,4 +297,33 @@ TEST(AdAssignment, StopsTimeAndAudioWhileTheTestAdRunsInRealTime) {
     }
     engine::AdNetwork::SetCurrent(nullptr);
     AdsServices::Clear();
+}
+
+TEST(AdTesting, EachButtonCallsTheManagerAndWritesItsProgress) {
+    Rig rig;
+    auto& testing = rig.scene.CreateObject("AdTesting").AddComponent<TSDK::AdTesting>();
+    std::vector<std::string> shown;
+    testing.OnLabelChanged = [&](const std::string& text) { shown.push_back(text); };
+    testing.ShowBanner();
+    testing.HideBanner();
+    EXPECT_EQ(rig.network.calls,
+              (std::vector<std::string>{"ShowBanner b4a1e0c2d3f40001", "HideBanner b4a1e0c2d3f40001"}));
+    testing.ShowInter();  // nothing ready
+    rig.network.interstitialReady = true;
+    testing.ShowInter();
+    Play(rig, Ev::InterOpen);
+    Play(rig, Ev::InterClose);
+    Play(rig, Ev::Frame);
+    rig.network.interstitialReady = false;
+    testing.ShowReward();  // neither ready
+    rig.network.rewardedReady = true;
+    testing.ShowReward();
+    Play(rig, Ev::RewardOpen);
+    Play(rig, Ev::Reward);
+    Play(rig, Ev::RewardClose);
+    Play(rig, Ev::Frame);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Show Banner", "Hide Banner", "Begin Inter", "Failed Inter",
+                                               "Begin Inter", "Success Inter", "Begin Reward", "Failed Reward",
+                                               "Begin Reward", "Success Reward"}));
+    EXPECT_EQ(testing.Label(), "Success Reward");
 }
