@@ -7,6 +7,8 @@
 // through AdsServices. Main thread only.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/AdNetwork.h"
 #include "sdk/ads/ConfigureData.h"
