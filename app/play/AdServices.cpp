@@ -7,6 +7,7 @@
 #include "platform/MobileAds.h"
 #include "platform/Scene.h"
 #include "platform/sim/SimServices.h"
+#include "platform/sim/TestAdViews.h"
 #include "sdk/ads/Runner.h"
 
 namespace wriggle_app {
@@ -39,6 +40,7 @@ void DesktopAdServices::Attach(engine::Scene& scene) {
     auto& services = scene.CreateObject("[TestAdServices]").AddComponent<engine::SimServices>();
     services.network = &network;
     services.mobileAds = &mobileAds;
+    services.Object().AddComponent<engine::TestAdViews>().services = &services;
     scene.KeepOnSceneChange(services.Object());
     TSDK::Runner::Run(scene);
 }

@@ -26,7 +26,8 @@ public:
     DesktopAdServices& operator=(const DesktopAdServices&) = delete;
 
     // Before the game scene is made: the ads manager (the application's
-    // start-up hook) and the component that runs the stand-ins each frame.
+    // start-up hook), the component that runs the stand-ins each frame, and
+    // the test ads' views on the canvas.
     void Attach(engine::Scene& scene);
 
     engine::SimAdNetwork network;

@@ -19,7 +19,7 @@
 #include "platform/Scene.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Window.h"
-#include "sdk/ads/AdTesting.h"
+#include "sdk/ads/AdTestingView.h"
 
 namespace wriggle_app {
 
@@ -180,10 +180,7 @@ int RunGame(const GameOptions& options) {
         return 1;
     }
     controller.LoadGame(options.level);
-    if (options.adTesting) {
-        auto& testing = scene.CreateObject("AdTesting").AddComponent<TSDK::AdTesting>();
-        testing.OnLabelChanged = [](const std::string& text) { engine::Log::Info("AdTesting: " + text); };
-    }
+    if (options.adTesting && !TSDK::ShowAdTestingView(scene)) return 1;
 
     engine::sdl::WindowOptions window;
     window.width = options.width;
