@@ -105,6 +105,14 @@ engine::Routine TUVWormBodyPiece::EnumChangeBody(float /*time*/) {
     ApplyOutline(false);
 }
 
+void TUVWormBodyPiece::ShowShape(int shown) {
+    const int chosen = currentBody;
+    currentBody = shown;
+    ApplyPlacements();
+    ApplyOutline(true);
+    currentBody = chosen;
+}
+
 void TUVWormBodyPiece::ApplyPlacements() {
     const std::size_t shape = std::size_t(currentBody);
     auto place = [&](const engine::ObjectRef& base, const std::vector<engine::ObjectRef>& refs, const char* what) {

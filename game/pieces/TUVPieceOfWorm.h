@@ -60,6 +60,9 @@ public:
     // circular part in 0.14 s; 0.05 s and one frame later the outline switches
     // to the shape current then. `time` is not used.
     engine::Routine EnumChangeBody(float time);
+    // Shows `shape` at once (its parts' placements, then its outline on both
+    // masks) without choosing it: currentBody stays.
+    void ShowShape(int shape);
 
 private:
     void ApplyPlacements();
@@ -127,3 +130,7 @@ protected:
     // a body's shape from `from` over `speed`.
     void FaceAndShape(float speed, ::Coordinates from, ::Coordinates to, ::Coordinates ahead, bool strict);
 };
+
+// The worm's segments, head first. The list can be handed to the rules as it
+// is (TUVPieceListView reads handles to pieces).
+using TUVPieceOfWormList = std::vector<engine::Handle<TUVPieceOfWorm>>;

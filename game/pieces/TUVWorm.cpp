@@ -67,7 +67,7 @@ void TUVWorm::Dispatch(EnumInput input, EnumWormStatus answer) {
 
 void TUVWorm::Awake() { MakeWormNeck(Object()); }
 
-void TUVWorm::LateUpdate() { PlaceWormNeck(Object(), PieceOfWormList); }
+void TUVWorm::LateUpdate() { PlaceWormNeck(Object(), PieceOfWormList, _neck); }
 
 void TUVWorm::Update() { ReadKeys(engine::Input::DirectionLetters()); }
 

@@ -16,14 +16,12 @@
 
 #include "game/core/GridModel.h"
 #include "game/pieces/TUVPieceOfWorm.h"
+#include "game/pieces/WormNeck.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Input.h"
 #include "platform/Routine.h"
 
-// The worm's segments, head first. The list can be handed to the rules as it
-// is (TUVPieceListView reads handles to pieces).
-using TUVPieceOfWormList = std::vector<engine::Handle<TUVPieceOfWorm>>;
 // Cells, newest first; entries are values.
 using TUVCoordinateList = std::vector<Coordinates>;
 
@@ -125,6 +123,7 @@ protected:
     void LateUpdate() override;
 
 private:
+    WormNeckState _neck;
     void PlaySound(const std::string& name);
     EnumWormStatus AskCouldMove(EnumInput input);
     void Dispatch(EnumInput input, EnumWormStatus answer);

@@ -179,3 +179,67 @@ TEST(RockContact, ARockRestingOnTheWormIsDrawnOnItsBackAndEasesAwayWhenItFalls) 
     }
     EXPECT_TRUE(offWorm);
 }
+
+namespace {
+
+// Keeps the frame drawn and the camera it was drawn with.
+class Shot : public DrawBackend {
+public:
+    Shot(int w, int h) : out(w, h) {}
+    void Draw(const DrawList& list) override {
+        camera = list.camera;
+        out.Draw(list);
+    }
+    // The pixel that shows world point p.
+    sdl::Rgba At(engine::Vector3 p) const {
+        const float perUnit = float(out.Height()) / (2.0f * camera.orthographicSize);
+        const int x = int(std::lround((p.x - camera.position.x) * perUnit + out.Width() * 0.5f));
+        const int y = int(std::lround(out.Height() * 0.5f - (p.y - camera.position.y) * perUnit));
+        return out.PixelAt(x, y);
+    }
+    sdl::OffscreenRenderer out;
+    CameraView camera;
+};
+
+}  // namespace
+
+TEST(WormNeck, ABodyBehindATurningHeadLeavesNoSkyBetweenThemAtAnyFrame) {
+    Log::SetKeep(true);
+    HeadlessGame game;
+    ASSERT_TRUE(game.Ok());
+    ASSERT_TRUE(wriggle_app::AttachAppParts(game.Scene()));
+    ASSERT_TRUE(game.LoadLevel(3));
+    // Up a step, then right onto an apple: a body grows behind the head; then
+    // up onto the next apple, a turn with that body behind the head.
+    std::vector<EnumInput> moves;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ParseMoves("RRUR", moves, errors));
+    game.Replay(moves);
+    ASSERT_TRUE(game.WaitForRest());
+    TUVWorm& worm = *game.Worm();
+    ASSERT_EQ(worm.PieceOfWormList.size(), 3u);
+    ASSERT_EQ(worm.PieceOfWormList[1]->pieceOfWorm, EnumPieceOfWorm::Body);
+    Shot shot(1080, 1920);
+    ASSERT_TRUE(shot.out.Ok());
+    game.Scene().SetDrawBackend(&shot);
+    game.Press(EnumInput::Up);
+    int turning = 0;
+    for (int frame = 1; frame <= 14; ++frame) {
+        game.Step();
+        engine::GameObject& headVisual = *worm.PieceOfWormList[0]->Object().Child(0);
+        const float angle = headVisual.EulerZ();
+        if (std::fabs(std::remainder(angle, 90.0f)) < 0.01f) continue;
+        ++turning;
+        // Just behind the head's back edge, across the tube's width: the worm
+        // (pink or its dark outline, red over blue), never the sky.
+        const engine::Vector3 along = Facing(angle), across{-along.y, along.x, 0.0f};
+        const engine::Vector3 behind = headVisual.Position() - along * 0.58f;
+        for (float s = -0.3f; s <= 0.3f + 1e-4f; s += 0.05f) {
+            const sdl::Rgba pixel = shot.At(behind + across * s);
+            EXPECT_GT(int(pixel.r), int(pixel.b) + 20)
+                << "sky between the head and the body at frame " << frame << ", " << s << " across";
+        }
+    }
+    game.Scene().SetDrawBackend(nullptr);
+    EXPECT_GE(turning, 6) << "the turn up takes frames";
+}
