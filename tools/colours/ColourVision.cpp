@@ -4,9 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <set>
 
 namespace colours {
 namespace {
@@ -101,58 +98,36 @@ std::string Hex(Rgb c) {
     return out;
 }
 
-std::optional<Rgb> MainColour(std::string_view svg, const std::vector<std::string>& leaveOut) {
-    std::set<std::string> seen;
-    for (std::string_view key : {std::string_view("fill=\""), std::string_view("stop-color=\"")}) {
-        for (std::size_t at = svg.find(key); at != std::string_view::npos; at = svg.find(key, at + 1)) {
-            std::string value(svg.substr(at + key.size(), 7));
-            for (char& ch : value) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-            if (!ParseHex(value)) continue;
-            if (std::find(leaveOut.begin(), leaveOut.end(), value) != leaveOut.end()) continue;
-            seen.insert(value);
-        }
+std::optional<Rgb> MainColour(const unsigned char* rgba, std::size_t count) {
+    const Rgb outline = *ParseHex("#3b2a2f");
+    double r = 0, g = 0, b = 0;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* p = rgba + 4 * i;
+        if (p[3] < 128) continue;
+        const Rgb c{p[0] / 255.0, p[1] / 255.0, p[2] / 255.0};
+        if (DeltaE(c, outline) < 12.0) continue;
+        r += ToLinear(c.r);
+        g += ToLinear(c.g);
+        b += ToLinear(c.b);
+        ++n;
     }
-    if (seen.empty()) return std::nullopt;
-    Rgb sum;
-    for (const std::string& value : seen) {
-        const Rgb c = *ParseHex(value);
-        sum.r += c.r;
-        sum.g += c.g;
-        sum.b += c.b;
-    }
-    const double n = double(seen.size());
-    return Rgb{sum.r / n, sum.g / n, sum.b / n};
+    if (n == 0) return std::nullopt;
+    return Rgb{ToSrgb(r / double(n)), ToSrgb(g / double(n)), ToSrgb(b / double(n))};
 }
 
-bool ClosestPairs(const std::filesystem::path& artDir, std::vector<Rgb>& mains, std::vector<Pair>& closest,
-                  std::vector<std::string>& errors) {
-    mains.clear();
-    closest.clear();
-    for (const Piece& piece : kPieces) {
-        const std::filesystem::path file = artDir / piece.file;
-        std::ifstream in(file, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
-            errors.push_back(file.string() + ": cannot read the file");
-            return false;
-        }
-        const auto main = MainColour(text, kSharedColours);
-        if (!main) {
-            errors.push_back(file.string() + ": no fill or stop colour other than the outline and highlights");
-            return false;
-        }
-        mains.push_back(*main);
-    }
+std::vector<Pair> ClosestPairs(const std::vector<Rgb>& mains) {
+    std::vector<Pair> closest;
     for (Vision vision : kVisions) {
-        Pair best{vision, "", "", 1e9};
-        for (std::size_t i = 0; i < kPieces.size(); ++i)
-            for (std::size_t j = i + 1; j < kPieces.size(); ++j) {
+        Pair best{vision, 0, 0, 1e9};
+        for (std::size_t i = 0; i < mains.size(); ++i)
+            for (std::size_t j = i + 1; j < mains.size(); ++j) {
                 const double d = DeltaE(Simulate(vision, mains[i]), Simulate(vision, mains[j]));
-                if (d < best.deltaE) best = {vision, kPieces[i].name, kPieces[j].name, d};
+                if (d < best.deltaE) best = {vision, i, j, d};
             }
         closest.push_back(best);
     }
-    return true;
+    return closest;
 }
 
 }  // namespace colours

@@ -5,7 +5,7 @@
 // plain grayscale (luminance), and how far apart two colours are (CIE76
 // delta E in CIELAB, D65). Standard library only.
 #include <array>
-#include <filesystem>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,10 +31,11 @@ double DeltaE(Rgb a, Rgb b);
 std::optional<Rgb> ParseHex(std::string_view text);
 std::string Hex(Rgb colour);
 
-// The main colour of a piece's picture: the mean of the distinct fill and
-// gradient-stop colours of its SVG text, leaving out the outline and
-// highlight colours given. Nothing when the text holds no other colour.
-std::optional<Rgb> MainColour(std::string_view svg, const std::vector<std::string>& leaveOut);
+// The main colour of a picture: the mean, in linear light, of its opaque
+// pixels (alpha at least half) but those of the outline, which every piece
+// shares. `rgba` holds `count` pixels of four
+// bytes. Nothing when no pixel is left.
+std::optional<Rgb> MainColour(const unsigned char* rgba, std::size_t count);
 
 // The pieces a player tells apart on the board, by their picture under art/.
 struct Piece {
@@ -46,20 +47,15 @@ inline constexpr std::array<Piece, 5> kPieces{{{"worm", "body_straight.svg"},
                                                {"rock", "rock.svg"},
                                                {"thorn", "thorn_up.svg"},
                                                {"gate", "gate.svg"}}};
-// Shared by every piece, so no help in telling them apart: the outline, the
-// highlights.
-inline const std::vector<std::string> kSharedColours{"#3b2a2f", "#ffffff"};
 // The least distance two pieces' main colours keep under every vision.
 inline constexpr double kMinDeltaE = 15.0;
 
 struct Pair {
     Vision vision = Vision::Normal;
-    std::string a, b;
+    std::size_t a = 0, b = 0;  // indices into the colours given
     double deltaE = 0;
 };
-// The main colour of every piece read from `artDir` (a missing or colourless
-// file is an error naming it), and under each vision the closest two pieces.
-bool ClosestPairs(const std::filesystem::path& artDir, std::vector<Rgb>& mains, std::vector<Pair>& closest,
-                  std::vector<std::string>& errors);
+// Under each vision (in kVisions' order) the two closest of `mains`.
+std::vector<Pair> ClosestPairs(const std::vector<Rgb>& mains);
 
 }  // namespace colours

@@ -62,7 +62,7 @@ Rgba At(const OffscreenRenderer& out, Vector2 cellCentre, float px, float py) {
 
 bool IsSky(Rgba c) { return std::abs(c.r - 51) <= 2 && std::abs(c.g - 102) <= 2 && std::abs(c.b - 204) <= 2; }
 bool IsEarth(Rgba c) { return c.r > 150 && c.r > c.g + 40 && c.g > c.b + 25 && c.b < 110; }
-bool IsApple(Rgba c) { return c.r > 170 && c.g < 110 && c.b < 110; }
+bool IsApple(Rgba c) { return c.r > 120 && c.r > c.g + 60 && c.r > c.b + 60; }  // red, not the grey rock
 
 }  // namespace
 
