@@ -201,7 +201,8 @@ bool FrameRenderer::Place(const std::string& image, Vector3 position, float rota
     // raster of that size, and tiles and worm segments that should join do.
     const PixelRect snapped = SnapRect(c, w, h);
     const float sw = float(snapped.width), sh = float(snapped.height);
-    const bool upright = std::fabs(std::remainder(rotation, 180.0f)) < 0.01f;
+    // Upright is unturned: a half turn is drawn turned like any other.
+    const bool upright = std::fabs(std::remainder(rotation, 360.0f)) < 0.01f;
     const bool quarter = std::fabs(std::remainder(rotation, 90.0f)) < 0.01f && snapped.width == snapped.height;
     if (upright || quarter) {
         out.dst = {float(snapped.x), float(snapped.y), sw, sh};

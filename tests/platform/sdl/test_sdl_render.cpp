@@ -171,3 +171,25 @@ TEST(SdlOffscreen, UnreadablePicturesAreMagentaWithOneWarningEach) {
     EXPECT_EQ(Log::Count(LogLevel::Warning), 4);
     Application::Init({data.empty() ? content / "data" : data, before, ""});
 }
+
+TEST(SdlOffscreen, APictureTurnedByEveryQuarterIsDrawnTurned) {
+    // The left-turn corner faces right with its bend about the top right
+    // corner; each quarter turn counter-clockwise carries that corner round.
+    struct Case {
+        float degrees;
+        float px, py;  // where the bend's tube then lies, in the cell's 128 x 128
+    };
+    const Case cases[] = {{0, 100, 28}, {90, 28, 28}, {180, 28, 100}, {-90, 100, 100}, {270, 100, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.degrees) + " degrees");
+        Board board;
+        board.Sprite("art/body_turn_left", {0, 0}).Object().SetEulerZ(c.degrees);
+        OffscreenRenderer out(540, 960);
+        ASSERT_TRUE(out.Ok());
+        DrawList list;
+        board.scene.BuildDrawList(list);
+        out.Draw(list);
+        EXPECT_FALSE(IsSky(At(out, {0, 0}, c.px, c.py))) << "the tube is where the turn carries it";
+        EXPECT_TRUE(IsSky(At(out, {0, 0}, 128 - c.px, 128 - c.py))) << "the opposite corner is empty";
+    }
+}
