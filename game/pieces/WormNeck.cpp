@@ -71,9 +71,8 @@ WormNeckState::Look LookOf(const TUVPieceOfWorm& piece, const GameObject& visual
             piece.BodyPiece ? piece.BodyPiece->currentBody : 0};
 }
 
-// Follows the segment behind the head: its look when it last stood still and
-// the look its current move gave it. A second move (or a fall) begun before
-// it arrived leaves no picture to hold: both become the look of now.
+// Follows the segment behind the head: its look when it last stood still (or
+// was about to) and the look its current move gave it.
 void Track(TUVPieceOfWorm& behind, const GameObject& visual, WormNeckState& state) {
     const WormNeckState::Look now = LookOf(behind, visual);
     if (state.behind.Get() != &behind) {
@@ -88,7 +87,15 @@ void Track(TUVPieceOfWorm& behind, const GameObject& visual, WormNeckState& stat
     } else if (!state.moving) {
         state.target = now;
     } else if (!(now.cell == state.target.cell)) {
-        state.rest = state.target = now;
+        // A new move begun before it arrived (the move lock opens first): it
+        // was as good as there. A fall takes both looks down a row.
+        const bool fell = now.cell.x == state.target.cell.x && now.cell.y == state.target.cell.y + 1 &&
+                          now.shape == state.target.shape && std::fabs(now.angle - state.target.angle) < 0.01f;
+        if (fell)
+            ++state.rest.cell.y;
+        else
+            state.rest = state.target;
+        state.target = now;
     }
     state.moving = moving;
 }
@@ -110,7 +117,7 @@ bool PlaceRoundBend(GameObject& owner, TUVPieceOfWorm& head, GameObject& headVis
                     WormNeckState& state) {
     TUVWormBodyPiece* piece = body.BodyPiece.Get();
     const int shape = state.target.shape;
-    if (!piece || (shape != 1 && shape != 2) || std::size_t(shape) >= piece->Bodys.size()) return false;
+    if (!piece || (shape != 1 && shape != 2)) return false;
     const float out = state.target.angle;            // the bend's way out: toward the head
     const float in = out + (shape == 1 ? -90.0f : 90.0f);  // its way in (a left turn: a quarter less)
     const Vector3 ahead = Facing(out);
@@ -133,7 +140,7 @@ bool PlaceRoundBend(GameObject& owner, TUVPieceOfWorm& head, GameObject& headVis
 
     Bend bend = BendOf(owner);
     bend.group.sortingOrder = std::min(GroupOrder(head), GroupOrder(body)) - 1;  // under both
-    bend.picture.image = piece->Bodys[std::size_t(shape)];
+    bend.picture.image = shape == 1 ? kWormBendLeftImage : kWormBendRightImage;
     GameObject& bendPicture = bend.picture.Object();
     bendPicture.SetPosition({cell.x, cell.y, bendPicture.Position().z});
     bendPicture.SetEulerZ(out);

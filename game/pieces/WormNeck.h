@@ -14,7 +14,7 @@
 // shape for the cell the head leaves, so the head rounds a bend. While the
 // head turns, its picture runs along the bend's centre line (its back edge on
 // the arc, facing along it), and the bend is drawn on that cell ("NeckBend"
-// under `owner`) only as far as the head has come: a half-plane mask
+// under `owner`, "art/worm_bend_left" or "_right") only as far as the head has come: a half-plane mask
 // ("art/worm_bend_cut") on the head's back edge hides the rest. Meanwhile the
 // body's own picture stays as it was on the cell it comes from (a body that
 // is sliding in) or is not drawn (a body just grown there, already on its
@@ -39,7 +39,7 @@ struct WormNeckState {
         int shape = 0;
     };
     engine::Handle<TUVPieceOfWorm> behind;  // the segment the looks belong to
-    Look rest;                              // when it last stood on its cell
+    Look rest;                              // where it last stood (or was arriving)
     Look target;                            // when its current move began
     bool moving = false;
     bool holding = false;  // its picture is held (or hidden) for the neck
@@ -54,3 +54,7 @@ void PlaceWormNeck(engine::GameObject& owner, const TUVPieceOfWormList& pieces, 
 
 inline constexpr const char* kWormNeckImage = "art/worm_neck";
 inline constexpr const char* kWormBendCutImage = "art/worm_bend_cut";
+// The body's two corners for the neck, their tube running on a little past
+// the cell's edges so that the joints on either side overlap.
+inline constexpr const char* kWormBendLeftImage = "art/worm_bend_left";
+inline constexpr const char* kWormBendRightImage = "art/worm_bend_right";
