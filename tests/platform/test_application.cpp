@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -160,6 +161,44 @@ TEST(Resources, MalformedJsonNamesTheResourceAndThePosition) {
     EXPECT_FALSE(engine::Resources::LoadJson("../data/device-id", doc));
     ASSERT_TRUE(engine::Resources::LoadJson("Data/Good", doc));
     EXPECT_EQ(doc["a"][1], 2);
+}
+
+TEST(Resources, EveryJsonProblemIsAnErrorWithItsPositionNeverAnException) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        // Numbers too large for a double: out of range while parsing, not a syntax error.
+        {"{\"HintInfos\": [{\"InputList\": [1e400]}]}", "at line 1, column 31: number overflow parsing '1e400'"},
+        {"{\"MapMatrixInfoList\": [\n  {\"x\": 3e999}]}", "at line 2, column 9: number overflow parsing '3e999'"},
+        {"[-1e309]", "at line 1, column 2: number overflow parsing '-1e309'"},
+        {"{\"a\": 1} {\"b\": 2}", "at line 1, column 10: syntax error"},
+        {"", "at line 1, column 1: syntax error"},
+        {"\"\xff\"", "at line 1, column 2: syntax error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::Log::Clear();
+        nlohmann::json doc = 5;
+        EXPECT_FALSE(engine::Resources::ParseJson(c.text, "Data/Fixture", doc));
+        EXPECT_TRUE(doc.is_null());
+        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error,
+                                          std::string("\"Data/Fixture\" is not valid JSON ") + c.message))
+            << (engine::Log::Entries().empty() ? "" : engine::Log::Entries().back().text);
+    }
+}
+
+TEST(Resources, AContentFileOverTheLimitIsAnErrorNamingIt) {
+    TempDir dir;
+    WriteFile(dir / "content/Data/Big.json", "[0]");
+    std::filesystem::resize_file(dir / "content/Data/Big.json", engine::Resources::kMaxContentBytes + 1);
+    ASSERT_TRUE(Application::Init({dir / "data", dir / "content", "en"}));
+    engine::Log::Clear();
+    nlohmann::json doc;
+    EXPECT_FALSE(engine::Resources::LoadJson("Data/Big", doc));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "cannot read \"Data/Big\""));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "is larger than the limit of 16 MiB"));
+    EXPECT_FALSE(engine::Resources::LoadText("Data/Big.json").has_value());
 }
 
 TEST(Resources, AsynchronousLoadCompletesOnTheMainThreadForAnOwnerThatStillExists) {
