@@ -129,6 +129,43 @@ TEST(Application, DeviceLanguageIsNamedFromTheLocale) {
     for (auto [locale, name] : cases) EXPECT_EQ(Application::LanguageFromLocale(locale), name) << locale;
 }
 
+TEST(Application, ALanguageTheGameDoesNotKnowIsAWarningNamingTheOnesItKnows) {
+    TempDir dir;
+    const struct {
+        const char* language;
+        const char* plays;
+        bool warned;
+    } cases[] = {
+        {"klingon", "English", true}, {"xx_YY", "English", true}, {"vi", "Vietnamese", false},
+        {"Vietnamese", "Vietnamese", false}, {"de_DE.UTF-8", "German", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        engine::Log::Clear();
+        ASSERT_TRUE(Application::Init({dir.Path(), {}, c.language}));
+        EXPECT_EQ(Application::DeviceLanguage(), c.plays);
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), c.warned ? 1 : 0);
+        EXPECT_EQ(engine::Log::Contains(engine::LogLevel::Warning,
+                                        std::string("\"") + c.language +
+                                            "\" is not a language the game knows (Chinese, English, Japanese, "
+                                            "Korean, Portuguese, Spanish, Vietnamese)"),
+                  c.warned);
+    }
+    // Content without language files: every language the game can name.
+    engine::Log::Clear();
+    ASSERT_TRUE(Application::Init({dir.Path(), dir / "no-content", "klingon"}));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "(English, Vietnamese, French, German"));
+}
+
+TEST(Application, ADataFolderThatIsAFileIsAnErrorSayingSo) {
+    TempDir dir;
+    WriteFile(dir / "file", "x");
+    engine::Log::Clear();
+    EXPECT_FALSE(Application::Init({dir / "file", {}, "en"}));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error,
+                                      "the data folder " + (dir / "file").string() + " is a file, not a folder"));
+}
+
 TEST(Application, OnlyWebAndStoreAddressesAreOpened) {
     const std::pair<const char*, bool> cases[] = {
         {"https://example.org/page?id=com.wriggle.game", true},

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/FrameDriver.h"
 #include "platform/Log.h"
@@ -79,5 +80,34 @@ TEST(SdlAudio, SourcesPlayLoopHoldAndStopThroughTheMixer) {
     EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "\"NoSuchSound\""));
 
+    scene.GetAudio().SetBackend(nullptr);
+}
+
+TEST(SdlAudio, AMissingClipNamesTheFileThatWasLookedFor) {
+    Scene scene;
+    FixedStepDriver driver(scene);
+    MixerAudio mixer;
+    ASSERT_TRUE(mixer.IsOpen());
+    scene.GetAudio().SetBackend(&mixer);
+    const auto sounds = Application::ContentFolder() / "sounds";
+    const struct {
+        const char* clip;
+        std::string file;
+    } cases[] = {
+        {"Gone", (sounds / "Gone.wav").string()},
+        // A clip named with its folder, as the sound table names them.
+        {"sounds/Vanished", (sounds / "Vanished.wav").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        Log::Clear();
+        auto& source = scene.CreateObject(c.clip).AddComponent<AudioSource>();
+        source.clip = c.clip;
+        source.Play();
+        driver.Step();
+        EXPECT_TRUE(Log::Contains(LogLevel::Warning, "is missing (no " + c.file + ")"))
+            << (Log::Entries().empty() ? "" : Log::Entries().back().text);
+        EXPECT_FALSE(Log::Contains("sounds/sounds"));
+    }
     scene.GetAudio().SetBackend(nullptr);
 }
