@@ -14,6 +14,8 @@ namespace engine::sdl {
 
 namespace {
 constexpr int kChannels = 32;
+// A clip is read whole into memory: six minutes of CD-quality stereo fit.
+constexpr std::size_t kMaxClipBytes = 64u << 20;
 
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -67,7 +69,13 @@ Mix_Chunk* MixerAudio::Clip(const std::string& clip) {
         Log::Warning("Sound \"" + clip + "\" is missing (no " + expected.string() + "); it stays silent");
         return nullptr;
     }
-    it->second = Mix_LoadWAV(file.string().c_str());
+    std::string why;
+    const auto bytes = Resources::ReadFile(file, kMaxClipBytes, &why);
+    if (!bytes) {
+        Log::Warning("Sound \"" + clip + "\" can not be read (" + file.string() + ": " + why + "); it stays silent");
+        return nullptr;
+    }
+    it->second = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
     if (!it->second)
         Log::Warning("Sound \"" + clip + "\" can not be read (" + file.string() + ": " + Mix_GetError() +
                      "); it stays silent");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/Application.h"
@@ -12,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/sdl/MixerAudio.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using namespace engine::sdl;
@@ -110,4 +113,29 @@ TEST(SdlAudio, AMissingClipNamesTheFileThatWasLookedFor) {
         EXPECT_FALSE(Log::Contains("sounds/sounds"));
     }
     scene.GetAudio().SetBackend(nullptr);
+}
+
+TEST(SdlAudio, AClipLargerThanASoundCanBeIsRefusedUnread) {
+    testing_support::TempDir dir;
+    {
+        testing_support::WriteFile(dir / "content/sounds/Huge.wav", "R");  // made sparse: costs no disk
+        std::filesystem::resize_file(dir / "content/sounds/Huge.wav", std::uintmax_t(65) << 20);
+    }
+    const std::filesystem::path shipped = Application::ContentFolder();
+    ASSERT_TRUE(Application::Init({dir / "data", dir / "content", "en"}));
+    Scene scene;
+    FixedStepDriver driver(scene);
+    MixerAudio mixer;
+    ASSERT_TRUE(mixer.IsOpen());
+    scene.GetAudio().SetBackend(&mixer);
+    Log::Clear();
+    auto& source = scene.CreateObject("Huge").AddComponent<AudioSource>();
+    source.clip = "Huge";
+    source.Play();
+    driver.Step();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "is larger than the limit of 64 MiB"))
+        << (Log::Entries().empty() ? "" : Log::Entries().back().text);
+    scene.GetAudio().SetBackend(nullptr);
+    ASSERT_TRUE(Application::Init({dir / "data", shipped, "en"}));
 }
