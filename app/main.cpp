@@ -41,7 +41,12 @@ int main(int argc, char** argv) {
     app.contentFolder = options.contentFolder;
     app.language = options.language;
     engine::Application::SetSystemLocale(engine::sdl::PreferredLocale());
-    if (!engine::Application::Init(app)) return 1;
+    if (!engine::Application::Init(app)) {
+        // A screenshot keeps its lines back (see above): show why it cannot start.
+        if (screenshot) engine::Log::PrintKept();
+        std::fprintf(stderr, "wriggle: cannot start\n");
+        return 1;
+    }
     // A screenshot leaves the last game's log file alone too.
     if (!screenshot) engine::Log::OpenFile((engine::Application::DataFolder() / engine::kLogFileName).string());
     // A screenshot leaves the player's progress alone: its store is kept in memory.

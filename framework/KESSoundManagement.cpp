@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonFields.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -80,40 +81,22 @@ bool KESSoundManagement::FromJson(const json& document, const std::string& origi
             continue;
         }
         KESSound sound;
-        bool good = true;
-        auto text = [&](const char* key, std::string& field, bool required) {
-            auto it = entry.find(key);
-            if (it == entry.end()) {
-                if (required) fail(where + "." + key, "is missing"), good = false;
-            } else if (!it->is_string() || it->get<std::string>().empty()) {
-                fail(where + "." + key, "must be a non-empty text"), good = false;
-            } else {
-                field = it->get<std::string>();
-            }
+        engine::JsonFields fields(entry, [&](const std::string& field, const std::string& problem) {
+            fail(where + "." + field, problem);
+        });
+        auto text = [&](const char* key, std::string& field) {
+            if (!fields.Required(key) || !fields.Read(key, field)) return;
+            if (field.empty()) fields.Fail(key, "must not be empty");
         };
-        auto number = [&](const char* key, float& field) {
-            auto it = entry.find(key);
-            if (it == entry.end()) return;
-            if (!it->is_number()) return fail(where + "." + key, "must be a number"), void(good = false);
-            field = it->get<float>();
-        };
-        auto flag = [&](const char* key, bool& field) {
-            auto it = entry.find(key);
-            if (it == entry.end()) return;
-            if (!it->is_boolean()) return fail(where + "." + key, "must be true or false"), void(good = false);
-            field = it->get<bool>();
-        };
-        text("name", sound.name, true);
-        text("clip", sound.clip, true);
-        number("volume", sound.volume);
-        number("pitch", sound.pitch);
-        flag("loop", sound.loop);
-        flag("playAwake", sound.playAwake);
-        for (auto it = entry.begin(); it != entry.end(); ++it) {
-            static const char* kKnown[] = {"name", "clip", "volume", "pitch", "loop", "playAwake"};
-            if (std::find(std::begin(kKnown), std::end(kKnown), it.key()) == std::end(kKnown))
-                engine::Log::Warning(origin + ": " + where + ": unknown field \"" + it.key() + "\" is ignored");
-        }
+        text("name", sound.name);
+        text("clip", sound.clip);
+        fields.Read("volume", sound.volume);
+        fields.Read("pitch", sound.pitch);
+        fields.Read("loop", sound.loop);
+        fields.Read("playAwake", sound.playAwake);
+        for (const std::string& key : fields.Unknown())
+            engine::Log::Warning(origin + ": " + where + ": unknown field \"" + key + "\" is ignored");
+        const bool good = fields.Ok();
         if (good)
             out.push_back(std::move(sound));
         else

@@ -105,14 +105,22 @@ fs::path Application::MakePrivateFolder(const std::string& prefix) {
     return pattern;
 }
 
-std::string Application::LanguageFromLocale(const std::string& locale) {
-    static const std::pair<const char*, const char*> kNames[] = {
-        {"en", "English"},   {"vi", "Vietnamese"}, {"fr", "French"},     {"de", "German"},
-        {"es", "Spanish"},   {"it", "Italian"},    {"pt", "Portuguese"}, {"ru", "Russian"},
-        {"ja", "Japanese"},  {"ko", "Korean"},     {"zh", "Chinese"},    {"th", "Thai"},
-        {"id", "Indonesian"}, {"tr", "Turkish"},   {"nl", "Dutch"},      {"pl", "Polish"},
-        {"ar", "Arabic"},    {"hi", "Hindi"},      {"sv", "Swedish"},    {"uk", "Ukrainian"},
-    };
+namespace {
+constexpr std::pair<const char*, const char*> kLanguages[] = {
+    {"en", "English"},   {"vi", "Vietnamese"}, {"fr", "French"},     {"de", "German"},
+    {"es", "Spanish"},   {"it", "Italian"},    {"pt", "Portuguese"}, {"ru", "Russian"},
+    {"ja", "Japanese"},  {"ko", "Korean"},     {"zh", "Chinese"},    {"th", "Thai"},
+    {"id", "Indonesian"}, {"tr", "Turkish"},   {"nl", "Dutch"},      {"pl", "Polish"},
+    {"ar", "Arabic"},    {"hi", "Hindi"},      {"sv", "Swedish"},    {"uk", "Ukrainian"},
+};
+
+std::string Lower(std::string text) {
+    for (auto& ch : text) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+// The language a locale ("vi_VN.UTF-8") or a language's name ("vietnamese") stands for.
+const char* KnownLanguage(const std::string& locale) {
     std::string code;
     for (char c : locale) {
         if (c == '_' || c == '.' || c == '@' || c == '-' || c == ':') break;
@@ -128,19 +136,42 @@ std::string Application::LanguageFromLocale(const std::string& locale) {
         if (has("hans") || has("_cn") || has("_sg") || has("-cn") || has("-sg")) return "ChineseSimplified";
         return "Chinese";
     }
-    for (auto& [c, name] : kNames)
+    for (auto& [c, name] : kLanguages)
         if (code == c) return name;
     for (const char* name : {"ChineseTraditional", "ChineseSimplified"})
         if (locale == name) return name;
     // Already a name ("Vietnamese"): keep it, capitalised as the engine names it.
-    for (auto& [c, name] : kNames) {
-        std::string lower = name;
-        for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-        std::string given = locale;
-        for (auto& ch : given) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-        if (given == lower) return name;
-    }
-    return "English";
+    const std::string given = Lower(locale);
+    for (auto& [c, name] : kLanguages)
+        if (given == Lower(name)) return name;
+    return nullptr;
+}
+}  // namespace
+
+std::string Application::LanguageFromLocale(const std::string& locale) {
+    const char* name = KnownLanguage(locale);
+    return name ? name : "English";
+}
+
+std::string Application::KnownLanguages() {
+    // The languages the content has a file for (content/language/NAME.json),
+    // or, without any, every language the game can name.
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(S().contentFolder / "language", ec))
+        if (entry.path().extension() == ".json") {
+            // Named as --language takes it: a file "Vietnam" is the language Vietnamese.
+            std::string name = entry.path().stem().string();
+            for (auto& [code, known] : kLanguages)
+                if (Lower(known).starts_with(Lower(name))) name = known;
+            names.push_back(name);
+        }
+    std::sort(names.begin(), names.end());
+    if (names.empty())
+        for (auto& [code, name] : kLanguages) names.emplace_back(name);
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return list;
 }
 
 bool Application::Init(const ApplicationOptions& options) {
@@ -160,6 +191,9 @@ bool Application::Init(const ApplicationOptions& options) {
     }
     if (locale.empty()) locale = s.systemLocale;
     s.language = LanguageFromLocale(locale);
+    if (!options.language.empty() && !KnownLanguage(options.language))
+        Log::Warning("Application: \"" + options.language + "\" is not a language the game knows (" +
+                     KnownLanguages() + "); it plays in " + s.language);
     char host[256] = {};
     if (::gethostname(host, sizeof host - 1) == 0 && host[0]) s.deviceName = host;
     s.opened.clear();
@@ -169,6 +203,10 @@ bool Application::Init(const ApplicationOptions& options) {
         return false;
     }
     std::error_code ec;
+    if (fs::exists(s.dataFolder, ec) && !fs::is_directory(s.dataFolder, ec)) {
+        Log::Error("Application: the data folder " + s.dataFolder.string() + " is a file, not a folder");
+        return false;
+    }
     fs::create_directories(s.dataFolder, ec);
     if (ec) {
         Log::Error("Application: cannot create the data folder " + s.dataFolder.string() + ": " + ec.message());

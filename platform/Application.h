@@ -23,7 +23,9 @@ class Application {
 public:
     // Resolves the folders, creates the data folder and reads (or makes once)
     // the device identifier kept there. Returns false, with an error logged,
-    // when the data folder cannot be created.
+    // when the data folder cannot be created (a file stands there, say). A
+    // language given in `options` that the game does not know is a warning
+    // naming the languages it knows.
     static bool Init(const ApplicationOptions& options = {});
     // The platform's own preferred locale (the window backend's), used by Init
     // when neither the options nor LC_ALL, LC_MESSAGES and LANG name one.
@@ -62,7 +64,11 @@ public:
     // named "<prefix>-" and six random characters; empty, with an error
     // logged, when none can be made. Whoever asks removes it.
     static std::filesystem::path MakePrivateFolder(const std::string& prefix);
+    // The language of a locale or a language's name; English for one it does not know.
     static std::string LanguageFromLocale(const std::string& locale);
+    // The languages there are: those the content has a language file for, as
+    // "Chinese, English, ..."; every language the game can name when it has none.
+    static std::string KnownLanguages();
     static bool IsOpenableUrl(const std::string& url);
 };
 

@@ -1,12 +1,11 @@
 #include "platform/Resources.h"
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/Application.h"
 #include "platform/Component.h"
+#include "platform/FileRead.h"
 #include "platform/Log.h"
 #include "platform/Threads.h"
 
@@ -39,12 +38,13 @@ std::pair<int, int> LineColumn(const std::string& text, size_t offset) {
 }
 }  // namespace
 
-std::optional<std::string> Resources::ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+std::optional<std::string> Resources::ReadFile(const fs::path& file, std::size_t maxBytes, std::string* why) {
+    FileRead read = ReadFileLimited(file, maxBytes);
+    if (!read.Ok()) {
+        if (why) *why = std::move(read.error);
+        return std::nullopt;
+    }
+    return std::move(read.text);
 }
 
 fs::path Resources::Find(const std::string& name, const std::string& extension, bool quiet) {
@@ -61,30 +61,63 @@ fs::path Resources::Find(const std::string& name, const std::string& extension, 
     return {};
 }
 
+namespace {
+// Builds the document as json::parse does, and keeps where and why parsing
+// stopped: a syntax error, and a number too large for a double (1e400) too.
+class PositionedDomParser : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+    explicit PositionedDomParser(json& out) : json_sax_dom_parser(out, false) {}
+
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+        // `position` is one past the last character read. A syntax error points
+        // at that character; a number that overflows at the number's first one.
+        const bool overflow = error.id == 406;
+        failedAt = overflow && position >= token.size() ? position - token.size() : (position > 0 ? position - 1 : 0);
+        message = error.what();
+        if (auto p = message.find("syntax error"); p != std::string::npos)
+            message = message.substr(p);  // the line and column are given apart
+        else if (auto q = message.find("] "); message.starts_with("[json.exception") && q != std::string::npos)
+            message = message.substr(q + 2);
+        return json_sax_dom_parser::parse_error(position, token, error);
+    }
+
+    std::size_t failedAt = 0;
+    std::string message;
+};
+}  // namespace
+
 bool Resources::ParseJson(const std::string& text, const std::string& origin, json& out) {
-    try {
-        out = json::parse(text);
-        return true;
-    } catch (const json::parse_error& e) {
-        // byte is one past the character where parsing stopped.
-        auto [line, column] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
-        std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
+    auto fail = [&](std::size_t offset, const std::string& why) {
+        auto [line, column] = LineColumn(text, offset);
         Log::Error("Resources: \"" + origin + "\" is not valid JSON at line " + std::to_string(line) +
-                   ", column " + std::to_string(column) + ": " + what);
+                   ", column " + std::to_string(column) + ": " + why);
+        out = json();
         return false;
-    } catch (const json::exception& e) {  // a number too large for any type
-        Log::Error("Resources: \"" + origin + "\" is not valid JSON: " + e.what());
-        return false;
+    };
+    try {
+        json document;
+        PositionedDomParser parser(document);
+        const bool parsed = json::sax_parse(text, &parser);
+        if (!parsed || parser.is_errored()) {
+            if (parser.message.empty()) parser.message = "the text is not one JSON value";
+            return fail(parser.failedAt, parser.message);
+        }
+        out = std::move(document);
+        return true;
+    } catch (const json::exception& e) {
+        // Anything the parser refuses outside its error path (an object too large).
+        return fail(0, e.what());
     }
 }
 
 bool Resources::LoadJson(const std::string& name, json& out) {
     fs::path file = Find(name, ".json");
     if (file.empty()) return false;
-    auto text = ReadFile(file);
+    std::string why;
+    auto text = ReadFile(file, kMaxContentBytes, &why);
     if (!text) {
-        Log::Warning("Resources: cannot read \"" + name + "\"");
+        Log::Error("Resources: cannot read \"" + name + "\" (" + file.string() + "): " + why);
         return false;
     }
     return ParseJson(*text, name, out);
@@ -93,8 +126,9 @@ bool Resources::LoadJson(const std::string& name, json& out) {
 std::optional<std::string> Resources::LoadText(const std::string& name) {
     fs::path file = Find(name, ".txt");
     if (file.empty()) return std::nullopt;
-    auto text = ReadFile(file);
-    if (!text) Log::Warning("Resources: cannot read \"" + name + "\"");
+    std::string why;
+    auto text = ReadFile(file, kMaxContentBytes, &why);
+    if (!text) Log::Error("Resources: cannot read \"" + name + "\" (" + file.string() + "): " + why);
     return text;
 }
 

@@ -20,78 +20,33 @@ using nlohmann::json;
 // ---------------------------------------------------------------- FieldReader
 
 FieldReader::FieldReader(const json& fields, GameObject& root, std::string origin, std::string type)
-    : _fields(fields), _root(root), _origin(std::move(origin)), _type(std::move(type)) {}
+    : _root(root),
+      _origin(std::move(origin)),
+      _type(std::move(type)),
+      _fields(fields, [this](const std::string& name, const std::string& problem) {
+          Log::Error("Template \"" + _origin + "\": field \"" + name + "\" of " + _type + ": " + problem);
+      }) {}
 
-bool FieldReader::Has(const char* name) const { return _fields.contains(name); }
+bool FieldReader::Has(const char* name) const { return _fields.Has(name); }
 
-const json* FieldReader::Field(const char* name) {
-    _read.emplace_back(name);
-    auto it = _fields.find(name);
-    return it == _fields.end() ? nullptr : &*it;
-}
+void FieldReader::Fail(const char* name, const std::string& problem) { _fields.Fail(name, problem); }
 
-void FieldReader::Fail(const char* name, const std::string& problem) {
-    _ok = false;
-    Log::Error("Template \"" + _origin + "\": field \"" + name + "\" of " + _type + " " + problem);
-}
-
-bool FieldReader::Read(const char* name, bool& out) {
-    const json* v = Field(name);
-    if (!v) return false;
-    if (!v->is_boolean()) return Fail(name, "must be true or false"), false;
-    out = v->get<bool>();
-    return true;
-}
-
-bool FieldReader::Read(const char* name, int& out) {
-    const json* v = Field(name);
-    if (!v) return false;
-    if (!v->is_number_integer()) return Fail(name, "must be a whole number"), false;
-    out = v->get<int>();
-    return true;
-}
-
-bool FieldReader::Read(const char* name, float& out) {
-    const json* v = Field(name);
-    if (!v) return false;
-    if (!v->is_number()) return Fail(name, "must be a number"), false;
-    out = v->get<float>();
-    return true;
-}
-
-bool FieldReader::Read(const char* name, std::string& out) {
-    const json* v = Field(name);
-    if (!v) return false;
-    if (!v->is_string()) return Fail(name, "must be a text"), false;
-    out = v->get<std::string>();
-    return true;
-}
-
-bool FieldReader::Read(const char* name, std::vector<std::string>& out) {
-    const json* v = Field(name);
-    if (!v) return false;
-    if (!v->is_array() || !std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_string(); }))
-        return Fail(name, "must be a list of texts"), false;
-    out = v->get<std::vector<std::string>>();
-    return true;
-}
-
-bool FieldReader::Read(const char* name, std::vector<float>& out) {
-    const json* v = Field(name);
-    if (!v) return false;
-    if (!v->is_array() || !std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_number(); }))
-        return Fail(name, "must be a list of numbers"), false;
-    out = v->get<std::vector<float>>();
-    return true;
-}
+bool FieldReader::Read(const char* name, bool& out) { return _fields.Read(name, out); }
+bool FieldReader::Read(const char* name, int& out, IntRange range) { return _fields.Read(name, out, range); }
+bool FieldReader::Read(const char* name, float& out) { return _fields.Read(name, out); }
+bool FieldReader::Read(const char* name, std::string& out) { return _fields.Read(name, out); }
+bool FieldReader::Read(const char* name, std::vector<std::string>& out) { return _fields.Read(name, out); }
+bool FieldReader::Read(const char* name, std::vector<float>& out) { return _fields.Read(name, out); }
 
 namespace {
 bool NumberList(const json& v, size_t min, size_t max, std::vector<float>& out) {
     if (!v.is_array() || v.size() < min || v.size() > max) return false;
     out.clear();
+    std::string problem;
     for (const auto& e : v) {
-        if (!e.is_number()) return false;
-        out.push_back(e.get<float>());
+        const std::optional<float> n = JsonFloat(e, problem);
+        if (!n) return false;
+        out.push_back(*n);
     }
     return true;
 }
@@ -129,14 +84,14 @@ bool ReadVector(const json& v, Vector3& out, float defaultZ) {
 }  // namespace
 
 bool FieldReader::Read(const char* name, Vector3& out) {
-    const json* v = Field(name);
+    const json* v = _fields.Get(name);
     if (!v) return false;
     if (!ReadVector(*v, out, 0.0f)) return Fail(name, "must be [x, y] or [x, y, z]"), false;
     return true;
 }
 
 bool FieldReader::Read(const char* name, Color& out) {
-    const json* v = Field(name);
+    const json* v = _fields.Get(name);
     if (!v) return false;
     std::vector<float> n;
     if (v->is_string() && ParseHexColor(v->get<std::string>(), out)) return true;
@@ -177,15 +132,9 @@ bool FieldReader::ReadObjects(const char* name, std::vector<ObjectRef>& out) {
     return true;
 }
 
-const json* FieldReader::Raw(const char* name) { return Field(name); }
+const json* FieldReader::Raw(const char* name) { return _fields.Get(name); }
 
-std::vector<std::string> FieldReader::Unknown() const {
-    std::vector<std::string> unknown;
-    for (auto it = _fields.begin(); it != _fields.end(); ++it)
-        if (it.key() != "type" && std::find(_read.begin(), _read.end(), it.key()) == _read.end())
-            unknown.push_back(it.key());
-    return unknown;
-}
+std::vector<std::string> FieldReader::Unknown() const { return _fields.Unknown({"type"}); }
 
 // ----------------------------------------------------------- ComponentRegistry
 
@@ -377,9 +326,18 @@ struct Build {
         return &expanded.back();
     }
 
-    GameObject* Object(const json& input, GameObject* parent, const std::string& where, GameObject* scope) {
+    // How deep objects may nest in one template: deep enough for any figure,
+    // shallow enough that a broken file cannot exhaust the stack.
+    static constexpr int kMaxDepth = 32;
+
+    GameObject* Object(const json& input, GameObject* parent, const std::string& where, GameObject* scope,
+                       int depth = 0) {
         if (!input.is_object()) {
             Error(where + " is not an object");
+            return nullptr;
+        }
+        if (depth > kMaxDepth) {
+            Error(where + " lies more than " + std::to_string(kMaxDepth) + " levels deep");
             return nullptr;
         }
         const json* placed = nullptr;
@@ -394,14 +352,14 @@ struct Build {
             placing.push_back(input["template"].get<std::string>());
         }
         const json& node = placed ? *placed : input;
-        GameObject* object = Node(node, parent, where, placed ? nullptr : scope);
+        GameObject* object = Node(node, parent, where, placed ? nullptr : scope, depth);
         if (placed) placing.pop_back();
         return object;
     }
 
     // `scope` null: the object made here is the root references are relative to.
-    GameObject* Node(const json& node, GameObject* parent, const std::string& where, GameObject* scope) {
-        if (node.contains("template")) return Object(node, parent, where, scope);
+    GameObject* Node(const json& node, GameObject* parent, const std::string& where, GameObject* scope, int depth) {
+        if (node.contains("template")) return Object(node, parent, where, scope, depth);
         static const char* kKeys[] = {"name", "active", "position", "scale", "rotation", "components", "children"};
         for (auto it = node.begin(); it != node.end(); ++it)
             if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
@@ -441,10 +399,11 @@ struct Build {
                 Error("\"scale\" of " + name + " must be [x, y] or [x, y, z]");
         }
         if (auto r = node.find("rotation"); r != node.end()) {
-            if (r->is_number())
-                object.SetLocalEulerZ(r->get<float>());
+            std::string problem;
+            if (const std::optional<float> degrees = JsonFloat(*r, problem))
+                object.SetLocalEulerZ(*degrees);
             else
-                Error("\"rotation\" of " + name + " must be a number of degrees");
+                Error("\"rotation\" of " + name + " must be a number of degrees: " + problem);
         }
         if (auto cs = node.find("components"); cs != node.end()) {
             if (!cs->is_array()) Error("\"components\" of " + name + " must be a list");
@@ -468,7 +427,7 @@ struct Build {
             if (!ch->is_array()) Error("\"children\" of " + name + " must be a list");
             int i = 0;
             for (const auto& child : ch->is_array() ? *ch : EmptyList())
-                Object(child, &object, name + "'s child " + std::to_string(i++), scope);
+                Object(child, &object, name + "'s child " + std::to_string(i++), scope, depth + 1);
         }
         return &object;
     }

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/JsonFields.h"
 #include "platform/Math.h"
 
 namespace engine {
@@ -40,17 +41,20 @@ class Scene;
 // "#rrggbb" or "#rrggbbaa" to a colour; false (out unchanged) for anything else.
 bool ParseHexColor(const std::string& text, Color& out);
 
-// Reads one component's fields. Every Read marks the field as known; a field
-// the binder never reads is reported as unknown. A present field of the
-// wrong type logs an error naming the template, component and field, and
-// leaves `out` as it was. Each Read answers whether it set `out`.
+// Reads one component's fields (through JsonFields, as every content reader
+// does). Every Read marks the field as known; a field the binder never reads
+// is reported as unknown. A present field of the wrong type or out of range
+// logs an error naming the template, component and field, and leaves `out` as
+// it was. Each Read answers whether it set `out`.
 class FieldReader {
 public:
     FieldReader(const nlohmann::json& fields, GameObject& root, std::string origin, std::string type);
+    FieldReader(const FieldReader&) = delete;
+    FieldReader& operator=(const FieldReader&) = delete;
 
     bool Has(const char* name) const;
     bool Read(const char* name, bool& out);
-    bool Read(const char* name, int& out);
+    bool Read(const char* name, int& out, IntRange range = {});
     bool Read(const char* name, float& out);
     bool Read(const char* name, std::string& out);
     bool Read(const char* name, std::vector<std::string>& out);
@@ -112,20 +116,17 @@ public:
     void Fail(const char* name, const std::string& problem);
 
     const std::string& Origin() const { return _origin; }
-    bool Ok() const { return _ok; }
+    bool Ok() const { return _fields.Ok(); }
     // Fields present but never read.
     std::vector<std::string> Unknown() const;
 
 private:
     GameObject* Resolve(const char* name, const std::string& path);
-    const nlohmann::json* Field(const char* name);
 
-    const nlohmann::json& _fields;
     GameObject& _root;
     std::string _origin;
     std::string _type;
-    std::vector<std::string> _read;
-    bool _ok = true;
+    JsonFields _fields;
 };
 
 class ComponentRegistry {

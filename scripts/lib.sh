@@ -13,6 +13,11 @@ WRIGGLE_PACKAGES=(
   openssl python3
 )
 
+# What ./scripts/fuzz adds: clang with libFuzzer and the sanitizer runtimes.
+WRIGGLE_FUZZ_PACKAGES=(
+  clang-14 libclang-rt-14-dev
+)
+
 ensure_packages() {
   local missing=() p
   for p in "$@"; do

@@ -4,9 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace level_pack {
 namespace {
@@ -31,14 +29,9 @@ bool IsLegacy(std::string_view text) {
 }  // namespace
 
 bool LoadLevelFile(const std::filesystem::path& file, BoardText& out, std::vector<std::string>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back(file.string() + ": cannot read the file");
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    const std::optional<std::string> read = ReadBoardFile(file, errors);
+    if (!read) return false;
+    const std::string& text = *read;
     if (!ParseBoardText(text, file.string(), out, errors)) return false;
     if (!IsLegacy(text)) return true;
 

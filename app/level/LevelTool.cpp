@@ -21,7 +21,9 @@ int BadInput(const std::string& message) {
 
 std::string StartBoardOrLevel(HeadlessGame& game, const std::optional<std::string>& boardFile,
                               const ObjectsMatrixMap& board, int level, std::string& what) {
-    engine::Log::Clear();  // the scene's own set-up lines
+    // What the scene's set-up logged (a level store that could not be read) is
+    // shown now; the first error after this is the start's own.
+    engine::Log::PrintKept();
     bool started = false;
     if (boardFile) {
         what = *boardFile;

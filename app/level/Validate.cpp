@@ -6,6 +6,7 @@
 // the board there; at most N positions are searched) and the camera's framing
 // on a portrait screen. --edge-steps also checks every cell a move steps the
 // head into, on moves that go on to lose too. Problems are "FILE:LINE:COLUMN: message", one per line.
+// A board that is sound but cannot be won (no gate) gets a warning line and still passes.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -44,6 +45,7 @@ int RunValidate(const Arguments& arguments) {
     }
     bool failed = false;
     for (std::size_t i = 0; i < boards.size(); ++i) {
+        for (const std::string& warning : BoardWarnings(boards[i])) std::printf("%s\n", warning.c_str());
         std::vector<std::string> problems;
         level_pack::ReachReport reach;
         if (level_pack::ValidateLevel(boards[i], options, problems, &reach)) {

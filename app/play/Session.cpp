@@ -173,6 +173,10 @@ int RunGame(const GameOptions& options) {
         return 1;
     }
     TUVGameController& controller = *scene.FindComponent<TUVGameController>();
+    if (LevelCount(controller) == 0) {  // the reason is already on the console
+        std::fprintf(stderr, "wriggle: the level store holds no level\n");
+        return 1;
+    }
     if (std::string p = LevelProblem(controller, options.level); !p.empty()) return BadArgument(p);
     std::string problem;
     if (!engine::sdl::HasDisplay(&problem)) {
@@ -201,6 +205,11 @@ int TakeScreenshot(const GameOptions& options) {
     if (!game.Ok() || !AttachAppParts(game.Scene())) {
         engine::Log::PrintKept();
         std::fprintf(stderr, "wriggle: the game scene could not be built\n");
+        return 1;
+    }
+    if (LevelCount(*game.Controller()) == 0) {
+        engine::Log::PrintKept();  // why: the store is missing or could not be read
+        std::fprintf(stderr, "wriggle: the level store holds no level\n");
         return 1;
     }
     if (std::string p = LevelProblem(*game.Controller(), options.level); !p.empty()) return BadArgument(p);

@@ -2,13 +2,16 @@
 
 #include <cstdio>
 
-#include "platform/Resources.h"
+#include "platform/FileRead.h"
 
 namespace {
 
 constexpr std::string_view kAlphabet = ".WAERGT";  // by EnumObject value
 constexpr std::string_view kMoveLetters = "UDLR";
 constexpr EnumInput kMoveInputs[] = {EnumInput::Up, EnumInput::Down, EnumInput::Left, EnumInput::Right};
+// A row holds 22 characters of at most 4 bytes each; a longer line is refused
+// from its length alone, before it is taken apart.
+constexpr std::size_t kMaxRowBytes = std::size_t(ObjectsMatrixMap::Width) * 4;
 
 // A character as a message shows it: 'x' when printable, otherwise \xNN for each byte.
 std::string Shown(std::string_view bytes) {
@@ -118,6 +121,13 @@ bool ParseBoardText(std::string_view text, const std::string& fileName, BoardTex
             break;  // one message for the whole overflow
         }
         out.RowLines[std::size_t(row)] = lineNumber;
+        if (line.size() > kMaxRowBytes) {
+            errors.push_back(Position(fileName, lineNumber, 1) + "row " + std::to_string(row) + " is " +
+                             std::to_string(line.size()) + " bytes long; a board has " +
+                             std::to_string(ObjectsMatrixMap::Width) + " columns");
+            ++row;
+            continue;
+        }
         const std::vector<std::string_view> characters = Characters(line);
         for (std::size_t x = 0; x < characters.size(); ++x) {
             const int column = int(x) + 1;
@@ -140,12 +150,34 @@ bool ParseBoardText(std::string_view text, const std::string& fileName, BoardTex
     return errors.size() == errorsBefore;
 }
 
+std::optional<std::string> ReadBoardFile(const std::filesystem::path& file, std::vector<std::string>& errors) {
+    engine::FileRead read = engine::ReadFileLimited(file, kMaxBoardFileBytes);
+    switch (read.status) {
+        case engine::FileReadStatus::Ok:
+            return std::move(read.text);
+        case engine::FileReadStatus::Missing:
+            errors.push_back(file.string() + ": cannot read the file (" + read.error + ")");
+            break;
+        case engine::FileReadStatus::NotAFile:
+            errors.push_back(file.string() + ": is a folder, not a board file");
+            break;
+        case engine::FileReadStatus::TooLarge:
+            errors.push_back(file.string() + ": " + read.error + "; a board file holds at most " +
+                             std::to_string(ObjectsMatrixMap::Height) + " rows of " +
+                             std::to_string(ObjectsMatrixMap::Width) + " cells and its comments");
+            break;
+        case engine::FileReadStatus::Failed:
+            errors.push_back(file.string() + ": " + read.error);
+            break;
+    }
+    return std::nullopt;
+}
+
 bool LoadBoardFile(const std::filesystem::path& file, BoardText& out, std::vector<std::string>& errors) {
-    const auto text = engine::Resources::ReadFile(file);
+    const auto text = ReadBoardFile(file, errors);
     if (!text) {
         out = BoardText{};
         out.FileName = file.string();
-        errors.push_back(file.string() + ": cannot read the file");
         return false;
     }
     return ParseBoardText(*text, file.string(), out, errors);

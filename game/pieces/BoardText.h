@@ -17,14 +17,17 @@
 // Columns: character j of a row is column x = j: '.' None, 'W' Worm, 'A' Apple,
 // 'E' Earth, 'R' Rock, 'G' Gate, 'T' Thorn. Any other character (a space too) is
 // an error. Shorter rows, and rows missing at the end, are None.
-// Size: more than 45 rows or a row longer than 22 characters is an error.
+// Size: more than 45 rows or a row longer than 22 characters is an error. A
+// board file is at most kMaxBoardFileBytes long; a longer one is not read.
 // Header: comment lines before the first row may carry "; title: TEXT" (once) and
 // "; notes: TEXT" (any number, joined by line breaks). Other comments are free.
 //
 // Errors are "FILE:LINE:COLUMN: message", LINE and COLUMN counted from 1 in the
 // file itself, comments included.
 #include <array>
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,12 +52,19 @@ struct BoardText {
 // The character of a kind ('.', 'W', 'A', 'E', 'R', 'G', 'T'), '?' for a value outside the enumeration.
 char BoardCharacter(EnumObject kind);
 
+// The most a board file may hold: 45 rows of 22 cells and room for plenty of comments.
+inline constexpr std::size_t kMaxBoardFileBytes = 64 * 1024;
+
 // Parses board text. `fileName` names it in messages. Every problem is appended
 // to `errors` as one line; true when there was none. `out` holds what could be
 // read either way (a bad character reads None).
 bool ParseBoardText(std::string_view text, const std::string& fileName, BoardText& out,
                     std::vector<std::string>& errors);
-// Reads and parses a file; a file that cannot be read is "FILE: cannot read the file".
+// The text of a board file, or nothing with one error saying why: "FILE: cannot
+// read the file (no such file)", "FILE: is a folder, not a board file", a file
+// over kMaxBoardFileBytes (a device that never ends too), or the system's reason.
+std::optional<std::string> ReadBoardFile(const std::filesystem::path& file, std::vector<std::string>& errors);
+// Reads (as ReadBoardFile) and parses a file.
 bool LoadBoardFile(const std::filesystem::path& file, BoardText& out, std::vector<std::string>& errors);
 
 // The board as 45 lines of 22 characters, each ended by '\n'.

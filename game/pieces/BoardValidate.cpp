@@ -77,3 +77,12 @@ bool ValidateBoard(const BoardText& board, std::vector<std::string>& problems) {
     }
     return problems.size() == problemsBefore;
 }
+
+std::vector<std::string> BoardWarnings(const BoardText& board) {
+    std::vector<std::string> warnings;
+    bool gate = false;
+    for (int x = 0; x < ObjectsMatrixMap::Width && !gate; ++x)
+        for (int y = 0; y < ObjectsMatrixMap::Height && !gate; ++y) gate = board.Matrix.Get(x, y) == EnumObject::Gate;
+    if (!gate) warnings.push_back(board.FileName + ": warning: the board has no Gate (G); it cannot be won");
+    return warnings;
+}

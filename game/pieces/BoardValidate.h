@@ -19,3 +19,7 @@
 
 // Appends every problem of `board` to `problems`; true when there is none.
 bool ValidateBoard(const BoardText& board, std::vector<std::string>& problems);
+
+// What makes a playable board pointless without making it wrong: no Gate (it
+// cannot be won). One line "FILE: warning: message" each.
+std::vector<std::string> BoardWarnings(const BoardText& board);

@@ -6,8 +6,14 @@
 //
 // Each data asset is stored as JSON under content/Data/ (content/Data/README.md
 // describes the formats). Loading never throws: every problem is logged as an
-// error naming the asset and the field, bad records are left out, and the load
+// error naming the asset and the field (fields are read through the engine's
+// JsonFields, as templates read theirs), bad records are left out, and the load
 // answers false.
+//
+// The code follows the assets: LevelData.cpp (enumeration names, the grid),
+// LevelStore.cpp (the store and the authoring form), HintTable.cpp,
+// ObjectTable.cpp, and LevelDataJson.h/.cpp (their shared JSON reading and
+// writing).
 #include <cstddef>
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -13,6 +14,8 @@ namespace engine::sdl {
 
 namespace {
 constexpr int kChannels = 32;
+// A clip is read whole into memory: six minutes of CD-quality stereo fit.
+constexpr std::size_t kMaxClipBytes = 64u << 20;
 
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -51,20 +54,28 @@ MixerAudio::~MixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::filesystem::path MixerAudio::FileFor(const std::string& clip) {
-    const std::string name = clip.find('/') == std::string::npos ? "sounds/" + clip : clip;
-    return Resources::Find(name, ".wav", true);
+std::string MixerAudio::ResourceFor(const std::string& clip) {
+    return clip.find('/') == std::string::npos ? "sounds/" + clip : clip;
 }
+
+std::filesystem::path MixerAudio::FileFor(const std::string& clip) { return Resources::Find(ResourceFor(clip), ".wav", true); }
 
 Mix_Chunk* MixerAudio::Clip(const std::string& clip) {
     auto [it, fresh] = _clips.try_emplace(clip, nullptr);
     if (!fresh) return it->second;
     const std::filesystem::path file = FileFor(clip);
     if (file.empty()) {
-        Log::Warning("Sound \"" + clip + "\" is missing (no content/sounds/" + clip + ".wav); it stays silent");
+        const std::filesystem::path expected = Application::ContentFolder() / (ResourceFor(clip) + ".wav");
+        Log::Warning("Sound \"" + clip + "\" is missing (no " + expected.string() + "); it stays silent");
         return nullptr;
     }
-    it->second = Mix_LoadWAV(file.string().c_str());
+    std::string why;
+    const auto bytes = Resources::ReadFile(file, kMaxClipBytes, &why);
+    if (!bytes) {
+        Log::Warning("Sound \"" + clip + "\" can not be read (" + file.string() + ": " + why + "); it stays silent");
+        return nullptr;
+    }
+    it->second = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
     if (!it->second)
         Log::Warning("Sound \"" + clip + "\" can not be read (" + file.string() + ": " + Mix_GetError() +
                      "); it stays silent");

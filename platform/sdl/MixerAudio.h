@@ -44,6 +44,9 @@ public:
     void SetPaused(bool paused) override;
     void BeginFrame(double unscaledTime, double delta) override;
 
+    // The resource a clip names ("Song" and "sounds/Song" are both "sounds/Song"),
+    // and its file, or empty when there is none.
+    static std::string ResourceFor(const std::string& clip);
     static std::filesystem::path FileFor(const std::string& clip);
 
 private:

@@ -175,7 +175,9 @@ TEST_F(SoundTest, BadEntriesAreReportedByFieldAndLeftOut) {
         {"name": "Button", "clip": "sounds/Button", "volume": 0.5, "pitch": 1.2, "loop": false, "playAwake": true},
         {"name": "Win"},
         {"name": "Lose", "clip": "sounds/Lose", "loop": "yes"},
-        {"name": "Move", "clip": "sounds/Move", "speed": 2}
+        {"name": "Move", "clip": "sounds/Move", "speed": 2},
+        {"name": "Eat", "clip": "sounds/Eat", "volume": 1e300},
+        {"name": "Song", "clip": "", "pitch": -3e38}
     ]})");
     std::vector<KESSound> sounds;
     EXPECT_FALSE(KESSoundManagement::FromJson(table, "Data/Test", sounds));
@@ -185,8 +187,11 @@ TEST_F(SoundTest, BadEntriesAreReportedByFieldAndLeftOut) {
     EXPECT_FLOAT_EQ(sounds[0].pitch, 1.2f);
     EXPECT_TRUE(sounds[0].playAwake);
     EXPECT_EQ(sounds[1].name, "Move");
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Data/Test: sounds[1].clip: is missing"));
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Data/Test: sounds[2].loop: must be true or false"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Data/Test: sounds[1].clip: missing"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Data/Test: sounds[2].loop: expected true or false, found string"));
+    // A number a float cannot hold is an error, never a cast out of range.
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Data/Test: sounds[4].volume: 1e+300 is too large for a number here"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Data/Test: sounds[5].clip: must not be empty"));
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "Data/Test: sounds[3]: unknown field \"speed\""));
 
     EXPECT_FALSE(KESSoundManagement::FromJson(nlohmann::json::parse(R"({"sound": []})"), "Data/Test", sounds));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -128,6 +129,43 @@ TEST(Application, DeviceLanguageIsNamedFromTheLocale) {
     for (auto [locale, name] : cases) EXPECT_EQ(Application::LanguageFromLocale(locale), name) << locale;
 }
 
+TEST(Application, ALanguageTheGameDoesNotKnowIsAWarningNamingTheOnesItKnows) {
+    TempDir dir;
+    const struct {
+        const char* language;
+        const char* plays;
+        bool warned;
+    } cases[] = {
+        {"klingon", "English", true}, {"xx_YY", "English", true}, {"vi", "Vietnamese", false},
+        {"Vietnamese", "Vietnamese", false}, {"de_DE.UTF-8", "German", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        engine::Log::Clear();
+        ASSERT_TRUE(Application::Init({dir.Path(), {}, c.language}));
+        EXPECT_EQ(Application::DeviceLanguage(), c.plays);
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), c.warned ? 1 : 0);
+        EXPECT_EQ(engine::Log::Contains(engine::LogLevel::Warning,
+                                        std::string("\"") + c.language +
+                                            "\" is not a language the game knows (Chinese, English, Japanese, "
+                                            "Korean, Portuguese, Spanish, Vietnamese)"),
+                  c.warned);
+    }
+    // Content without language files: every language the game can name.
+    engine::Log::Clear();
+    ASSERT_TRUE(Application::Init({dir.Path(), dir / "no-content", "klingon"}));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "(English, Vietnamese, French, German"));
+}
+
+TEST(Application, ADataFolderThatIsAFileIsAnErrorSayingSo) {
+    TempDir dir;
+    WriteFile(dir / "file", "x");
+    engine::Log::Clear();
+    EXPECT_FALSE(Application::Init({dir / "file", {}, "en"}));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error,
+                                      "the data folder " + (dir / "file").string() + " is a file, not a folder"));
+}
+
 TEST(Application, OnlyWebAndStoreAddressesAreOpened) {
     const std::pair<const char*, bool> cases[] = {
         {"https://example.org/page?id=com.wriggle.game", true},
@@ -160,6 +198,44 @@ TEST(Resources, MalformedJsonNamesTheResourceAndThePosition) {
     EXPECT_FALSE(engine::Resources::LoadJson("../data/device-id", doc));
     ASSERT_TRUE(engine::Resources::LoadJson("Data/Good", doc));
     EXPECT_EQ(doc["a"][1], 2);
+}
+
+TEST(Resources, EveryJsonProblemIsAnErrorWithItsPositionNeverAnException) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        // Numbers too large for a double: out of range while parsing, not a syntax error.
+        {"{\"HintInfos\": [{\"InputList\": [1e400]}]}", "at line 1, column 31: number overflow parsing '1e400'"},
+        {"{\"MapMatrixInfoList\": [\n  {\"x\": 3e999}]}", "at line 2, column 9: number overflow parsing '3e999'"},
+        {"[-1e309]", "at line 1, column 2: number overflow parsing '-1e309'"},
+        {"{\"a\": 1} {\"b\": 2}", "at line 1, column 10: syntax error"},
+        {"", "at line 1, column 1: syntax error"},
+        {"\"\xff\"", "at line 1, column 2: syntax error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::Log::Clear();
+        nlohmann::json doc = 5;
+        EXPECT_FALSE(engine::Resources::ParseJson(c.text, "Data/Fixture", doc));
+        EXPECT_TRUE(doc.is_null());
+        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error,
+                                          std::string("\"Data/Fixture\" is not valid JSON ") + c.message))
+            << (engine::Log::Entries().empty() ? "" : engine::Log::Entries().back().text);
+    }
+}
+
+TEST(Resources, AContentFileOverTheLimitIsAnErrorNamingIt) {
+    TempDir dir;
+    WriteFile(dir / "content/Data/Big.json", "[0]");
+    std::filesystem::resize_file(dir / "content/Data/Big.json", engine::Resources::kMaxContentBytes + 1);
+    ASSERT_TRUE(Application::Init({dir / "data", dir / "content", "en"}));
+    engine::Log::Clear();
+    nlohmann::json doc;
+    EXPECT_FALSE(engine::Resources::LoadJson("Data/Big", doc));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "cannot read \"Data/Big\""));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "is larger than the limit of 16 MiB"));
+    EXPECT_FALSE(engine::Resources::LoadText("Data/Big.json").has_value());
 }
 
 TEST(Resources, AsynchronousLoadCompletesOnTheMainThreadForAnOwnerThatStillExists) {

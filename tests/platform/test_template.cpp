@@ -129,6 +129,17 @@ TEST_F(TemplateTest, BadTemplatesAreReportedByName) {
         {R"({"name": "X", "components": [{"type": "Holder", "target": "Nope"}]})", true, "\"Nope\", which is not"},
         {R"({"name": "X", "components": [{"type": "Holder", "kind": "Huge"}]})", true, "no value \"Huge\""},
         {R"({"name": "X", "children": [{"components": [{}]}]})", false, "has no \"type\""},
+        // Values out of range are errors naming the field, never a wrapped or undefined number.
+        {R"({"name": "X", "components": [{"type": "Holder", "count": 10000000000}]})", true,
+         "field \"count\" of Holder: 10000000000 is outside -2147483648 to 2147483647"},
+        {R"({"name": "X", "components": [{"type": "Holder", "count": 18446744073709551615}]})", true,
+         "field \"count\" of Holder: 18446744073709551615 is outside"},
+        {R"({"name": "X", "components": [{"type": "Holder", "speed": 1e300}]})", true,
+         "field \"speed\" of Holder: 1e+300 is too large for a number here"},
+        {R"({"name": "X", "components": [{"type": "SpriteRenderer", "color": [1, 1e39, 0]}]})", true,
+         "field \"color\" of SpriteRenderer: must be"},
+        {R"({"name": "X", "position": [1e300, 0]})", false, "\"position\" of X must be"},
+        {R"({"name": "X", "rotation": -1e200})", false, "\"rotation\" of X must be a number of degrees"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tree);
@@ -142,6 +153,21 @@ TEST_F(TemplateTest, BadTemplatesAreReportedByName) {
             EXPECT_EQ(scene.ObjectCount(), before) << "a failed copy left objects behind";
         }
     }
+}
+
+TEST_F(TemplateTest, ObjectsNestedTooDeeplyAreRefusedNotRecursedInto) {
+    // As deep as a file may be: a million levels would otherwise exhaust the stack.
+    const auto nested = [](int depth) {
+        json tree = {{"name", "Leaf"}};
+        for (int i = 0; i < depth; ++i) tree = {{"name", "N"}, {"children", json::array({tree})}};
+        return tree;
+    };
+    Log::Clear();
+    const size_t before = scene.ObjectCount();
+    EXPECT_EQ(Templates::Instantiate(scene, nested(1000), "Objects/Deep"), nullptr);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "lies more than 32 levels deep"));
+    EXPECT_EQ(scene.ObjectCount(), before);
+    EXPECT_NE(Templates::Instantiate(scene, nested(32), "Objects/Deep"), nullptr);
 }
 
 TEST_F(TemplateTest, LoadsTemplatesByResourceNameOnce) {

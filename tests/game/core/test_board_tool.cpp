@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -130,6 +132,65 @@ TEST_F(LevelTool, EachCommandNamesTheArgumentItCannotUse) {
         const ToolRun run = Tool(arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "wriggle-level: " + line + "\n");
+    }
+}
+
+TEST_F(LevelTool, AFileThatIsNoBoardIsRefusedSayingWhy) {
+    std::filesystem::create_directory(dir / "folder");
+    const struct {
+        std::string file;
+        std::string line;
+    } cases[] = {
+        {(dir / "folder").string(), (dir / "folder").string() + ": is a folder, not a board file"},
+        {"/dev/zero", "/dev/zero: is larger than the limit of 64 KiB; a board file holds at most 45 rows"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& command : {"validate " + c.file, "replay --moves R --board " + c.file}) {
+            SCOPED_TRACE(command);
+            const ToolRun run = Tool(command);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
+        }
+    }
+}
+
+// A copy of the shipped content with one data file replaced.
+class LevelToolContent : public LevelTool {
+protected:
+    std::string WithData(const std::string& file, const std::string& text) {
+        const auto content = dir / "content";
+        std::filesystem::remove_all(content);
+        std::filesystem::copy(std::getenv("WRIGGLE_CONTENT_DIR"), content, std::filesystem::copy_options::recursive);
+        testing_support::WriteFile(content / "Data" / file, text);
+        return "--content-dir " + content.string() + " ";
+    }
+};
+
+TEST_F(LevelToolContent, BadNumbersAndTypesInTheDataAreErrorsNamingFileAndField) {
+    const struct {
+        const char* file;
+        const char* text;
+        const char* command;
+        const char* line;
+        int status = 2;
+    } cases[] = {
+        {"HintInfoSystem.json", R"({"HintInfos": [{"InputList": [1e400]}]})", "replay --level 0 --hint",
+         "\"Data/HintInfoSystem\" is not valid JSON at line 1, column 31: number overflow parsing '1e400'"},
+        {"MapMatrixStoreSystem.json", "{\"MapMatrixInfoList\": [{\"ObjectInfoList\": [\n{\"Object\": \"Worm\", \"x\": 3e999}]}]}",
+         "replay --level 0 --moves R",
+         "\"Data/MapMatrixStoreSystem\" is not valid JSON at line 2, column 25: number overflow parsing '3e999'"},
+        {"MapMatrixStoreSystem.json", R"({"MapMatrixInfoList": [{"ObjectInfoList": [{"Object": "Worm", "x": 1e300, "y": 1}]}]})",
+         "replay --level 0 --moves R", "Data/MapMatrixStoreSystem: MapMatrixInfoList[0].ObjectInfoList[0].x: expected an integer, found 1e+300"},
+        {"ObjectSystem.json", R"({"ObjectInfos": [{"Name": 5, "Type": "Rock", "Address": "Objects/Rock"}]})",
+         "replay --level 0 --moves R", "Data/ObjectSystem: ObjectInfos[0].Name: expected a string, found number"},
+        {"SoundSystem.json", R"({"sounds": [{"name": "Win", "clip": "sounds/Win", "volume": 1e300}]})",
+         "replay --level 0 --moves R", "Data/SoundSystem: sounds[0].volume: 1e+300 is too large for a number here", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ToolRun run = Tool(WithData(c.file, c.text) + c.command);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -124,18 +126,51 @@ INSTANTIATE_TEST_SUITE_P(
                   {"b.txt:2:1: a second title (the first is on line 1)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BoardText, AMissingFileIsOneErrorNamingIt) {
+TEST(BoardText, AFileThatIsNoBoardIsOneErrorSayingWhy) {
     testing_support::TempDir dir;
-    const auto file = dir / "absent.txt";
-    BoardText board;
-    std::vector<std::string> errors;
-    EXPECT_FALSE(LoadBoardFile(file, board, errors));
-    EXPECT_EQ(errors, std::vector<std::string>{file.string() + ": cannot read the file"});
+    std::filesystem::create_directory(dir / "folder");
+    {
+        // A gigabyte with no line break (sparse: it costs no disk).
+        std::ofstream(dir / "huge.txt").put('.');
+        std::filesystem::resize_file(dir / "huge.txt", std::uintmax_t(1) << 30);
+    }
+    const std::string tooLarge =
+        "is larger than the limit of 64 KiB; a board file holds at most 45 rows of 22 cells and its comments";
+    const struct {
+        std::filesystem::path file;
+        std::string error;
+    } cases[] = {
+        {dir / "absent.txt", (dir / "absent.txt").string() + ": cannot read the file (no such file)"},
+        {dir / "folder", (dir / "folder").string() + ": is a folder, not a board file"},
+        {dir / "huge.txt", (dir / "huge.txt").string() + ": " + tooLarge},
+        {"/dev/zero", "/dev/zero: " + tooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        BoardText board;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(LoadBoardFile(c.file, board, errors));
+        EXPECT_EQ(errors, std::vector<std::string>{c.error});
+        EXPECT_EQ(board.FileName, c.file.string());
+    }
 
+    std::vector<std::string> errors;
+    BoardText board;
     testing_support::WriteFile(dir / "present.txt", ";\n.W\n");
     ASSERT_TRUE(LoadBoardFile(dir / "present.txt", board, errors));
     EXPECT_EQ(board.Matrix.Get(1, 0), EnumObject::Worm);
     EXPECT_EQ(board.Where(1, 0), (dir / "present.txt").string() + ":2:2: ");
+}
+
+TEST(BoardText, ALongLineIsRefusedFromItsLengthBeforeItIsTakenApart) {
+    // A megabyte on one line: one error from the length, and the rows after it still count.
+    const std::string text = std::string(1 << 20, 'E') + "\n.W\n";
+    BoardText board;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ParseBoardText(text, "b.txt", board, errors));
+    EXPECT_EQ(errors, std::vector<std::string>{"b.txt:1:1: row 0 is 1048576 bytes long; a board has 22 columns"});
+    EXPECT_EQ(board.Matrix.Get(0, 0), EnumObject::None);
+    EXPECT_EQ(board.Matrix.Get(1, 1), EnumObject::Worm);
 }
 
 struct MovesCase {

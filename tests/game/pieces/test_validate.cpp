@@ -98,4 +98,22 @@ TEST(ValidateBoard, ABoardNotReadFromAFilePointsAtItsFormattedLines) {
     EXPECT_EQ(problems, std::vector<std::string>{"level 3:10:6: the board has one Worm cell; a worm needs at least two"});
 }
 
+TEST(ValidateBoard, ABoardWithoutAGateIsSoundButWarnedAboutAsOneThatCannotBeWon) {
+    const struct {
+        const char* text;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"\n.WW\n.EE\n", {"v.txt: warning: the board has no Gate (G); it cannot be won"}},
+        {"\n.WW.G\n.EEEE\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        BoardText board;
+        std::vector<std::string> problems;
+        ASSERT_TRUE(ParseBoardText(c.text, "v.txt", board, problems));
+        EXPECT_TRUE(ValidateBoard(board, problems)) << problems.front();
+        EXPECT_EQ(BoardWarnings(board), c.warnings);
+    }
+}
+
 }  // namespace

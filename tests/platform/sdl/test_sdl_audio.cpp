@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/FrameDriver.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/sdl/MixerAudio.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using namespace engine::sdl;
@@ -80,4 +84,58 @@ TEST(SdlAudio, SourcesPlayLoopHoldAndStopThroughTheMixer) {
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "\"NoSuchSound\""));
 
     scene.GetAudio().SetBackend(nullptr);
+}
+
+TEST(SdlAudio, AMissingClipNamesTheFileThatWasLookedFor) {
+    Scene scene;
+    FixedStepDriver driver(scene);
+    MixerAudio mixer;
+    ASSERT_TRUE(mixer.IsOpen());
+    scene.GetAudio().SetBackend(&mixer);
+    const auto sounds = Application::ContentFolder() / "sounds";
+    const struct {
+        const char* clip;
+        std::string file;
+    } cases[] = {
+        {"Gone", (sounds / "Gone.wav").string()},
+        // A clip named with its folder, as the sound table names them.
+        {"sounds/Vanished", (sounds / "Vanished.wav").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        Log::Clear();
+        auto& source = scene.CreateObject(c.clip).AddComponent<AudioSource>();
+        source.clip = c.clip;
+        source.Play();
+        driver.Step();
+        EXPECT_TRUE(Log::Contains(LogLevel::Warning, "is missing (no " + c.file + ")"))
+            << (Log::Entries().empty() ? "" : Log::Entries().back().text);
+        EXPECT_FALSE(Log::Contains("sounds/sounds"));
+    }
+    scene.GetAudio().SetBackend(nullptr);
+}
+
+TEST(SdlAudio, AClipLargerThanASoundCanBeIsRefusedUnread) {
+    testing_support::TempDir dir;
+    {
+        testing_support::WriteFile(dir / "content/sounds/Huge.wav", "R");  // made sparse: costs no disk
+        std::filesystem::resize_file(dir / "content/sounds/Huge.wav", std::uintmax_t(65) << 20);
+    }
+    const std::filesystem::path shipped = Application::ContentFolder();
+    ASSERT_TRUE(Application::Init({dir / "data", dir / "content", "en"}));
+    Scene scene;
+    FixedStepDriver driver(scene);
+    MixerAudio mixer;
+    ASSERT_TRUE(mixer.IsOpen());
+    scene.GetAudio().SetBackend(&mixer);
+    Log::Clear();
+    auto& source = scene.CreateObject("Huge").AddComponent<AudioSource>();
+    source.clip = "Huge";
+    source.Play();
+    driver.Step();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "is larger than the limit of 64 MiB"))
+        << (Log::Entries().empty() ? "" : Log::Entries().back().text);
+    scene.GetAudio().SetBackend(nullptr);
+    ASSERT_TRUE(Application::Init({dir / "data", shipped, "en"}));
 }

@@ -145,6 +145,28 @@ TEST(SdlOffscreen, LetterboxesAWiderTargetAndWritesNothingOnBadInput) {
     EXPECT_EQ(Log::Count(LogLevel::Error), 2);
 }
 
+TEST(SdlOffscreen, APngIsWrittenWholeOrTheFailureIsReportedWithItsReason) {
+    Board board;
+    board.Sprite("art/earth_01", {0, 0});
+    OffscreenRenderer out(90, 160);
+    ASSERT_TRUE(out.Ok());
+    DrawList list;
+    board.scene.BuildDrawList(list);
+    out.Draw(list);
+    testing_support::TempDir dir;
+    ASSERT_TRUE(out.SavePng(dir / "frame.png"));
+    SDL_Surface* back = IMG_Load((dir / "frame.png").c_str());
+    ASSERT_NE(back, nullptr) << IMG_GetError();
+    EXPECT_EQ(back->w, 90);
+    EXPECT_EQ(back->h, 160);
+    SDL_FreeSurface(back);
+
+    // A full disk: every byte is refused. The write is a failure, with the reason.
+    Log::Clear();
+    EXPECT_FALSE(out.SavePng("/dev/full"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "can not write /dev/full: No space left on device"));
+}
+
 TEST(SdlOffscreen, UnreadablePicturesAreMagentaWithOneWarningEach) {
     testing_support::TempDir content;
     testing_support::WriteFile(content / "art/garbage.svg", "this is not a picture at all");
