@@ -6,6 +6,7 @@
 
 #include "app/play/Gallery.h"
 #include "app/play/Options.h"
+#include "app/play/Script.h"
 #include "app/play/Session.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const bool screenshot = options.screenshot.has_value();
+    // A script, like a screenshot, runs without a window and keeps its output clean.
+    const bool screenshot = options.screenshot.has_value() || options.script.has_value();
     // Warnings and errors reach the console, information lines only with
     // --verbose; all of them go to the log file in the data folder. A
     // screenshot keeps the output clean and shows what went wrong (and, with
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
     }
     // A screenshot leaves the last game's log file alone too.
     if (!screenshot) engine::Log::OpenFile((engine::Application::DataFolder() / engine::kLogFileName).string());
-    // A screenshot leaves the player's progress alone: its store is kept in memory.
+    // A screenshot or a script leaves the player's progress alone: its store is kept in memory.
     engine::Settings settings(screenshot ? std::filesystem::path{}
                                          : engine::Application::DataFolder() / "settings.json");
     engine::Settings::SetCurrent(&settings);
@@ -57,9 +59,10 @@ int main(int argc, char** argv) {
         engine::Log::Info("Wriggle " + engine::Application::Version() + ", data folder " +
                           engine::Application::DataFolder().string() + ", language " +
                           engine::Application::DeviceLanguage());
-    const int status = options.uiGallery ? (screenshot ? TakeGalleryScreenshot(options) : RunGallery(options))
+    const int status = options.script    ? RunScript(options)
+                       : options.uiGallery ? (screenshot ? TakeGalleryScreenshot(options) : RunGallery(options))
                        : screenshot       ? TakeScreenshot(options)
-                                          : RunGame(options);
+                                          : RunGame(options, options.levelGiven ? std::optional<int>(options.level) : std::nullopt);
     engine::Settings::SetCurrent(nullptr);
     engine::Log::CloseFile();
     return status;

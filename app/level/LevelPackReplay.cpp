@@ -16,13 +16,11 @@ ReplayResult ReplayEager(HeadlessGame& game, const std::vector<EnumInput>& moves
         result.endedAtMove = -1;
         return finish(PlayOutcome::Unsettled);
     }
-    // The worm has stopped: its move lock is clear and no check of its own is
-    // pending. The lock alone is not enough: during a fall it opens 0.02 s after
-    // each row's check while the next row is already under way, and a press then
-    // is answered Fall and lost.
+    // The next move waits until the worm has stopped (TUVWorm::IsStopped), as
+    // the gameplay screen's hint mode does.
     auto wormStopped = [&] {
         const TUVWorm* worm = game.Worm();
-        return !worm || (!worm->isMove && !worm->HasPendingRoutines()) || game.Outcome() != PlayOutcome::Playing;
+        return !worm || worm->IsStopped() || game.Outcome() != PlayOutcome::Playing;
     };
     for (std::size_t i = 0; i < moves.size(); ++i) {
         result.moves.push_back({moves[i], game.Press(moves[i])});

@@ -51,7 +51,7 @@ int RunRender(const Arguments& arguments) {
     if (options.board && !LoadBoardFile(*options.board, board, errors)) return BadInput(errors.front());
 
     HeadlessGame game;
-    if (!game.Ok() || !wriggle_app::AttachAppParts(game.Scene())) {
+    if (!game.Ok()) {
         engine::Log::PrintKept();
         return BadInput("the game scene could not be built");
     }

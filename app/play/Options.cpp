@@ -11,8 +11,9 @@ const char* GameUsage() {
            "               [--data-dir DIR] [--content-dir DIR] [--language NAME] [--verbose]\n"
            "               [--ads fill|fail|slow] [--ad-testing] [--help] [--version]\n"
            "       wriggle --screenshot FILE.png --after SECONDS [--moves MOVES] [--level N] [--windowed WxH]\n"
+           "       wriggle --script FILE [--level N] [--windowed WxH] [--language NAME] [--data-dir DIR]\n"
            "       wriggle --ui-gallery [--screenshot FILE.png --after SECONDS] [--windowed WxH] [--language NAME]\n"
-           "  --level N          the level to open (0, 1, 2, ...; default 0)\n"
+           "  --level N          open level N's gameplay screen at once (0, 1, 2, ...); without it the title opens\n"
            "  --windowed WxH     the window's size, as 540x960 (in screenshot mode, the picture's; default 1080x1920)\n"
            "  --mute             no sound\n"
            "  --renderer NAME    software or accelerated (default: software where the only OpenGL is a\n"
@@ -21,11 +22,14 @@ const char* GameUsage() {
            "                     always writes them to wriggle.log in the data folder)\n"
            "  --screenshot FILE  draw without a window and write the frame seen --after SECONDS of game time\n"
            "  --moves MOVES      in screenshot mode, the moves to play first (letters U, D, L, R)\n"
+           "  --script FILE      play the lines of FILE (click, key, wait, expect-..., ad, screenshot) headless;\n"
+           "                     exits 1 naming the first line that fails\n"
            "  --ui-gallery       one of each UI element, for whoever builds screens\n"
            "  --language NAME    the device language (a locale as vi_VN, or a name as Japanese)\n"
            "  --ads MODE         test ads for this run: fill (every ad loads), fail (none does), slow (late)\n"
            "  --ad-testing       the ads sample screen: banner, interstitial and rewarded buttons\n"
-           "keys: A, S, D, W or the arrow keys move the worm; F11 toggles full screen\n";
+                      "keys: A, S, D, W or the arrow keys move the worm; Tab and Enter press buttons, Escape the screen's\n"
+           "menu or back button; F11 toggles full screen\n";
 }
 
 std::optional<std::string> ParseGameArguments(const std::vector<std::string>& arguments, GameOptions& out) {
@@ -36,6 +40,7 @@ std::optional<std::string> ParseGameArguments(const std::vector<std::string>& ar
     parser.Flag({"--mute"}, out.mute);
     parser.Flag({"--verbose"}, out.verbose);
     parser.Flag({"--ui-gallery"}, out.uiGallery);
+    parser.Option("--script", "a file", cli::Store(out.script), {.once = true, .nonEmpty = true});
     parser.Option("--level", "a level number", cli::LevelNumber(out.level), {.once = true});
     parser.Option("--windowed", "a size WxH", cli::Size(out.width, out.height), {.once = true});
     parser.Option(
@@ -71,7 +76,9 @@ std::optional<std::string> ParseGameArguments(const std::vector<std::string>& ar
         {.once = true});
     if (auto problem = parser.Parse(arguments)) return problem;
     const bool sawAfter = parser.Given("--after"), sawMoves = parser.Given("--moves");
+    out.levelGiven = parser.Given("--level");
     if (out.help || out.version) return std::nullopt;
+    if (out.script && (out.screenshot || out.uiGallery)) return "--script runs the game: --screenshot and --ui-gallery do not apply";
     if (out.screenshot && !sawAfter) return "--screenshot needs --after SECONDS";
     if (!out.screenshot && sawAfter) return "--after is only for --screenshot";
     if (!out.screenshot && sawMoves) return "--moves is only for --screenshot";

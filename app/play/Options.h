@@ -4,6 +4,7 @@
 //   wriggle [--level N] [--windowed WxH] [--mute] [--renderer software|accelerated] [--data-dir DIR] [--content-dir DIR]
 //           [--language NAME] [--verbose] [--ads fill|fail|slow] [--ad-testing] [--help] [--version]
 //   wriggle --screenshot FILE.png --after SECONDS [--moves MOVES] [--level N] [--windowed WxH] ...
+//   wriggle --script FILE [--level N] ...
 //   wriggle --ui-gallery [--screenshot FILE.png --after SECONDS] [--windowed WxH] [--language NAME]
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,7 @@ namespace wriggle_app {
 
 struct GameOptions {
     int level = 0;
+    bool levelGiven = false;  // --level was given: its gameplay screen opens at once
     int width = 0;   // --windowed: the window's size; 0 x 0 fits the screen.
     int height = 0;  // In screenshot mode, the picture's size (default 1080 x 1920).
     bool mute = false;
@@ -36,6 +38,8 @@ struct GameOptions {
     std::optional<std::string> ads;
     // --ad-testing: the ads sample screen over the game.
     bool adTesting = false;
+    // --script FILE: the scripted driver's lines, run headless.
+    std::optional<std::filesystem::path> script;
 };
 
 // The usage text, ending with a newline.

@@ -8,7 +8,8 @@
 #include "app/play/SdkServices.h"
 #include "game/core/GameScene.h"
 #include "game/core/TUVGameController.h"
-#include "game/pieces/TUVWorm.h"
+#include "game/screens/ScreenAds.h"
+#include "game/screens/ScreenScene.h"
 #include "platform/Application.h"
 #include "platform/DrawList.h"
 #include "platform/FrameDriver.h"
@@ -20,101 +21,28 @@
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Window.h"
 #include "sdk/ads/AdTestingView.h"
+#include "sdk/ads/AdsManager.h"
 
 namespace wriggle_app {
 
-// ---- LevelFlow -------------------------------------------------------------------
-
-void LevelFlow::Listen() {
-    TUVGameController* controller = Controller.Get();
-    if (!controller) return;
-    engine::Handle<LevelFlow> self(this);
-    auto won = std::move(controller->OnWinGame);
-    controller->OnWinGame = [self, won] {
-        if (won) won();
-        if (LevelFlow* flow = self.Get(); flow && !flow->_pending) {
-            flow->_pending = true;
-            flow->StartRoutine(flow->AfterWin());
-        }
+ScreenAds ScreenAdsThroughAdsManager(engine::Scene& scene) {
+    ScreenAds ads;
+    // The screens always ask with the "Hard" difficulty.
+    ads.ShowInterstitialAd = [&scene](ScreenAds::Callback ok, ScreenAds::Callback fail, int level, const std::string& where) {
+        TSDK::Ads::AdsManager::Instance(scene).ShowInterstitialAd(std::move(ok), std::move(fail), level,
+                                                                  TSDK::LevelDifficulty::Hard, where);
     };
-    auto lost = std::move(controller->OnLoseGame);
-    controller->OnLoseGame = [self, lost] {
-        if (lost) lost();
-        if (LevelFlow* flow = self.Get(); flow && !flow->_pending) {
-            flow->_pending = true;
-            flow->StartRoutine(flow->AfterLoss());
-        }
+    ads.ShowRewardedAd = [&scene](ScreenAds::Callback ok, ScreenAds::Callback fail, int level, const std::string& where) {
+        TSDK::Ads::AdsManager::Instance(scene).ShowRewardedAd(std::move(ok), std::move(fail), level,
+                                                              TSDK::LevelDifficulty::Hard, where);
     };
+    return ads;
 }
 
-bool LevelFlow::GateDone() const {
-    const TUVWorm* worm = Worm.Get();
-    if (!worm) return true;
-    for (const auto& segment : worm->PieceOfWormList)
-        if (segment && segment->Object().ActiveInHierarchy()) return false;
-    return true;
-}
-
-engine::Routine LevelFlow::AfterWin() {
-    const double start = GetTime().Now();
-    while (!GateDone() && GetTime().Now() - start < GateWaitLimit) co_await engine::NextFrame{};
-    co_await engine::WaitSeconds{WinPause};
-    _pending = false;
-    ++_opened;
-    if (TUVGameController* controller = Controller.Get()) {
-        const int count = int(controller->MapMatrixStoreSystem.MapMatrixInfoList.size());
-        if (controller->CurrentLevel + 1 < count)
-            controller->NextGame();
-        else
-            controller->LoadGame(0);
-    }
-}
-
-engine::Routine LevelFlow::AfterLoss() {
-    co_await engine::WaitSeconds{LosePause};
-    _pending = false;
-    ++_opened;
-    if (TUVGameController* controller = Controller.Get()) controller->ReplayGame();
-}
-
-// ---- ArrowKeys -------------------------------------------------------------------
-
-void ArrowKeys::Update() {
-    // The worm reads A, S, D, W itself; the arrows follow in the same order.
-    if (TUVWorm* worm = Worm.Get()) worm->ReadKeys(engine::Input::DirectionArrows());
-}
-
-// ---- FitToCamera -----------------------------------------------------------------
-
-void FitToCamera::LateUpdate() {
-    const engine::Camera* camera = Object().GetScene().MainCamera();
-    if (!camera || HeightAtScaleOne <= 0.0f) return;
-    const engine::Vector3 at = camera->Object().Position();
-    Object().SetPosition({at.x, at.y, 0.0f});
-    const float scale = 2.0f * camera->orthographicSize / HeightAtScaleOne;
-    Object().SetLocalScale({scale, scale, 1.0f});
-}
-
-// ---- Wiring ----------------------------------------------------------------------
-
-bool AttachAppParts(engine::Scene& scene) {
-    TUVGameController* controller = scene.FindComponent<TUVGameController>();
-    TUVWorm* worm = scene.FindComponent<TUVWorm>();
-    if (!controller || !worm) {
-        engine::Log::Error("wriggle: the game scene lacks the game controller or the worm");
-        return false;
-    }
-    engine::GameObject& app = scene.CreateObject("App");
-    LevelFlow& flow = app.AddComponent<LevelFlow>();
-    flow.Controller = controller;
-    flow.Worm = worm;
-    flow.Listen();
-    app.AddComponent<ArrowKeys>().Worm = worm;
-    if (engine::GameObject* background = scene.Find(kBackgroundObject))
-        background->AddComponent<FitToCamera>();
-    else
-        engine::Log::Warning(std::string("wriggle: the game scene has no \"") + kBackgroundObject + "\" object");
-    return true;
+bool AttachScreensTo(engine::Scene& scene) {
+    if (AttachScreens(scene)) return true;
+    engine::Log::Error("wriggle: the screens could not be added to the game scene");
+    return false;
 }
 
 namespace {
@@ -164,11 +92,11 @@ private:
 
 }  // namespace
 
-int RunGame(const GameOptions& options) {
+int RunGame(const GameOptions& options, std::optional<int> level) {
     DesktopAdServices ads(options.ads);  // outlives the scene
     engine::Scene scene;
     ads.Attach(scene);
-    if (!InstantiateGameScene(scene) || !AttachAppParts(scene)) {
+    if (!InstantiateGameScene(scene) || !AttachScreensTo(scene)) {
         std::fprintf(stderr, "wriggle: the game scene could not be built\n");
         return 1;
     }
@@ -177,13 +105,18 @@ int RunGame(const GameOptions& options) {
         std::fprintf(stderr, "wriggle: the level store holds no level\n");
         return 1;
     }
-    if (std::string p = LevelProblem(controller, options.level); !p.empty()) return BadArgument(p);
+    if (level)
+        if (std::string p = LevelProblem(controller, *level); !p.empty()) return BadArgument(p);
     std::string problem;
     if (!engine::sdl::HasDisplay(&problem)) {
         std::fprintf(stderr, "wriggle: no display to open a window on (%s)\n", problem.c_str());
         return 1;
     }
-    controller.LoadGame(options.level);
+    if (level) {
+        // The title shows in the scene's first frame; the level opens from it.
+        scene.Frame(0.0);
+        if (!OpenLevelFromTitle(scene, *level)) return 1;
+    }
     if (options.adTesting && !TSDK::ShowAdTestingView(scene)) return 1;
 
     engine::sdl::WindowOptions window;
@@ -195,14 +128,18 @@ int RunGame(const GameOptions& options) {
     // Start-up timing (bench/): close once the first frame is on screen.
     window.closeAfterFirstFrame = std::getenv("WRIGGLE_CLOSE_AFTER_FIRST_FRAME") != nullptr;
     SdkServices sdk(scene);
-    return engine::sdl::RunWindow(scene, window);
+    ScreenAds screenAds = ScreenAdsThroughAdsManager(scene);
+    ScreenAds::SetCurrent(&screenAds);
+    const int status = engine::sdl::RunWindow(scene, window);
+    ScreenAds::SetCurrent(nullptr);
+    return status;
 }
 
 int TakeScreenshot(const GameOptions& options) {
     const int width = options.width > 0 ? options.width : 1080;
     const int height = options.height > 0 ? options.height : 1920;
     HeadlessGame game;
-    if (!game.Ok() || !AttachAppParts(game.Scene())) {
+    if (!game.Ok()) {
         engine::Log::PrintKept();
         std::fprintf(stderr, "wriggle: the game scene could not be built\n");
         return 1;

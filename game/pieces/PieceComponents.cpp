@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/pieces/FitToCamera.h"
 #include "game/pieces/LevelData.h"
 #include "game/pieces/TUVCamera.h"
 #include "game/pieces/TUVObject.h"
@@ -35,4 +36,6 @@ void RegisterPieceComponents() {
     // "MyCamera" is the path of the object that carries the Camera.
     ComponentRegistry::Register<TUVCamera>(
         "TUVCamera", [](TUVCamera& camera, FieldReader& r) { r.ReadComponent("MyCamera", camera.MyCamera); });
+    ComponentRegistry::Register<FitToCamera>(
+        "FitToCamera", [](FitToCamera& fit, FieldReader& r) { r.Read("HeightAtScaleOne", fit.HeightAtScaleOne); });
 }

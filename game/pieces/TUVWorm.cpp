@@ -69,7 +69,9 @@ void TUVWorm::Awake() { MakeWormNeck(Object()); }
 
 void TUVWorm::LateUpdate() { PlaceWormNeck(Object(), PieceOfWormList, _neck); }
 
-void TUVWorm::Update() { ReadKeys(engine::Input::DirectionLetters()); }
+void TUVWorm::Update() {
+    if (readKeys) ReadKeys(engine::Input::DirectionLetters());
+}
 
 void TUVWorm::ReadKeys(std::span<const engine::DirectionKey> keys) {
     if (!isSetUpDone || isMove) return;

@@ -64,6 +64,9 @@ public:
     bool isSetUpDone = false;
     // The move lock: a step operation that finds it true does nothing.
     bool isMove = false;
+    // The per-frame read of A, S, D, W. The gameplay screen turns it off while
+    // it takes the keys itself (hint mode, where only one direction may be used).
+    bool readKeys = true;
     // The lists have just been emptied and may be filled; SetUp clears it.
     bool isReset = true;
 
@@ -92,6 +95,11 @@ public:
     engine::Routine EnumCheckAfterMove();
     // Does nothing.
     void Stay();
+    // The worm has stopped: the move lock is open and no check of its own is
+    // pending. The lock alone is not enough: during a fall it opens 0.02 s
+    // after each row's check while the next row is already under way, and a
+    // press then is answered Fall and lost.
+    bool IsStopped() const { return !isMove && !HasPendingRoutines(); }
 
     // The keyboard: while set up and not locked, each of `keys` that went
     // down in this frame, in order, is passed to Move as its direction.

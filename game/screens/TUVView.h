@@ -10,9 +10,13 @@
 #include "platform/Handle.h"
 #include "platform/Routine.h"
 
+#include <functional>
+#include <string>
+
 namespace engine::ui {
 class Animator;
-}
+class Button;
+}  // namespace engine::ui
 
 class TUVView : public KESView {
 public:
@@ -26,4 +30,20 @@ public:
     void Show() override;
     // Waits ReturnDelay, then hands the screen's object to the pool.
     engine::Routine EnumDestroy();
+
+    // Between Hide and the next Show: the screen is on its way out and takes
+    // no presses (its CanvasGroup, when it has one, stops its buttons too).
+    bool IsHiding() const { return _hiding; }
+
+protected:
+    // Plays a named sound through the game's sound player, when there is one.
+    static void PlaySound(const std::string& name);
+    // Replaces every click handler of `button` (when set) with `action`, which
+    // runs only while this screen is shown and not hiding.
+    void SetOnClick(const engine::Handle<engine::ui::Button>& button, std::function<void()> action);
+    static void ClearOnClick(const engine::Handle<engine::ui::Button>& button);
+
+private:
+    void SetTakesPresses(bool takes);
+    bool _hiding = false;
 };

@@ -56,7 +56,6 @@ TEST(TestAdPictures, TheTestAdsAndTheBannerAreDrawnOverTheGame) {
     {
         HeadlessGame game;
         ASSERT_TRUE(game.Ok());
-        ASSERT_TRUE(wriggle_app::AttachAppParts(game.Scene()));
         auto& services = game.Scene().CreateObject("Services").AddComponent<engine::SimServices>();
         services.network = &network;
         game.Scene().CreateObject("TestAdViews").AddComponent<engine::TestAdViews>().services = &services;

@@ -35,7 +35,6 @@ TEST(LevelPicture, ShowsTheWormsHeadOnItsCell) {
     constexpr int kWidth = 540, kHeight = 960;
     HeadlessGame game;
     ASSERT_TRUE(game.Ok());
-    ASSERT_TRUE(wriggle_app::AttachAppParts(game.Scene()));
     ASSERT_TRUE(game.LoadBoard(SmallBoard()));
     game.Driver().StepSeconds(wriggle_app::kCameraFitSeconds);  // the camera has framed the level
 

@@ -73,8 +73,7 @@ TEST(StillLayer, EveryFrameOfALevelPlayedThroughIsTheFrameDrawnWhole) {
         SCOPED_TRACE(std::string("level ") + std::to_string(play.level) + ", which " + play.what);
         HeadlessGame game;
         ASSERT_TRUE(game.Ok());
-        ASSERT_TRUE(wriggle_app::AttachAppParts(game.Scene()));
-        Twin twin(180, 320);
+            Twin twin(180, 320);
         ASSERT_TRUE(twin.cached.Ok() && twin.whole.Ok());
         game.Scene().SetDrawBackend(&twin);
         ASSERT_TRUE(game.LoadLevel(play.level));
