@@ -181,7 +181,7 @@ TEST_F(Flow, EveryShippedLevelsHintWinsThroughHintMode) {
 // all four lock until the worm has stopped; after the last press they stay locked.
 TEST_F(Flow, HintModeOpensOneButtonAtATimeOnceTheWormHasStopped) {
     store.SetInt(TUVGamePlayScreen::GamePlayStatusKey, 1);
-    TUVGamePlayScreen* play = OpenLevel(9);  // its hint: Up, Right, Right, Up, ...
+    TUVGamePlayScreen* play = OpenLevel(9);
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(store.GetInt(TUVGamePlayScreen::GamePlayStatusKey, -1), 0);
     EXPECT_FALSE(play->AdsReward.Get()->ActiveSelf());

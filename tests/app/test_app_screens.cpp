@@ -1,0 +1,248 @@
+// Every screen laid out on three shapes of window and drawn offscreen: the
+// buttons inside the screen, clear of each other and of the banner's room at
+// the bottom; the pictures show what each screen must (the title's logo and
+// button, the menu's open and locked levels in Japanese, the gameplay
+// screen's arrows, the win screen's star and level, the lose popup's buttons);
+// and every text the templates localise is in all seven language files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/KESLocalizationSystem.h"
+#include "framework/KESView.h"
+#include "game/core/GameScene.h"
+#include "game/core/TUVGameController.h"
+#include "game/screens/ScreenAds.h"
+#include "game/screens/ScreenScene.h"
+#include "game/screens/TUVEndScreens.h"
+#include "game/screens/TUVGamePlayScreen.h"
+#include "game/screens/TUVMenuScreens.h"
+#include "platform/Application.h"
+#include "platform/FrameDriver.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Settings.h"
+#include "platform/sdl/FrameRenderer.h"
+#include "platform/sdl/Offscreen.h"
+#include "platform/sdl/ScreenSpace.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Widgets.h"
+#include "support/TempDir.h"
+
+namespace {
+using engine::sdl::OffscreenRenderer;
+using engine::sdl::Rgba;
+using engine::ui::Rect;
+
+constexpr float kBannerRoom = 150.0f;  // a 50-point banner on a 360-point screen, in canvas pixels
+
+struct CurrentStore {
+    engine::Settings store;
+    CurrentStore() { engine::Settings::SetCurrent(&store); }
+    ~CurrentStore() { engine::Settings::SetCurrent(nullptr); }
+};
+
+// The game with its screens; no ad is ever ready, so every step goes on at once.
+struct Screens {
+    CurrentStore current;
+    HeadlessGame game;
+    Screens() {
+        KESView::_history.clear();
+        ScreenAds::SetCurrent(nullptr);
+        EXPECT_NE(AttachScreens(game.Scene()), nullptr);
+        game.Step();
+    }
+    KESView* Shown() { return ShownView(game.Scene()); }
+    // Opens one of the five screens the way a player reaches it.
+    void Reach(const std::string& name) {
+        if (name == "TUVFirstScreen") {
+            game.Driver().StepSeconds(0.5);  // its entrance animation
+            return;
+        }
+        if (name == "TUVMainMenuScreen") {
+            dynamic_cast<TUVFirstScreen*>(Shown())->MainMenuBtn.Get()->Invoke();
+        } else {
+            ASSERT_TRUE(OpenLevelFromTitle(game.Scene(), 0));
+            if (name == "TUVWinScreen") game.Controller()->WinGame();
+            if (name == "TUVPopUpLose") game.Controller()->LoseGame();
+        }
+        game.Driver().StepSeconds(0.6);
+        ASSERT_NE(Shown(), nullptr);
+        ASSERT_EQ(Shown()->ClassName(), name);
+    }
+    void Draw(OffscreenRenderer& out) {
+        const engine::sdl::PixelRect box = engine::sdl::Letterbox({out.Width(), out.Height()});
+        game.Scene().Ui().SetScreenPixels(box.width, box.height);
+        game.Scene().Ui().SetTextMetrics(&out.Frames()->Canvas().Metrics());
+        game.Scene().SetDrawBackend(&out);
+        game.Step();
+        game.Scene().SetDrawBackend(nullptr);
+        game.Scene().Ui().SetTextMetrics(nullptr);
+    }
+    Rect RectOf(const std::string& path) {
+        engine::GameObject* o = Shown()->Object().FindChild(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->GetComponent<engine::ui::RectTransform>()->WorldRect() : Rect{};
+    }
+};
+
+const char* const kScreens[] = {"TUVFirstScreen", "TUVMainMenuScreen", "TUVGamePlayScreen", "TUVWinScreen",
+                                "TUVPopUpLose"};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.Right() - 1 && b.x < a.Right() - 1 && a.y < b.Bottom() - 1 && b.y < a.Bottom() - 1;
+}
+
+TEST(ScreenLayout, ButtonsStayOnScreenApartAndAboveTheBannerOnThreeShapes) {
+    struct Shape {
+        int w, h;
+    } shapes[] = {{1080, 1920}, {1080, 2340}, {1536, 2048}};  // 9:16, 19.5:9, 3:4
+    for (const char* name : kScreens) {
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(std::string(name) + " on " + std::to_string(shape.w) + " x " + std::to_string(shape.h));
+            Screens s;
+            s.game.Scene().Ui().SetScreenPixels(shape.w, shape.h);
+            s.Reach(name);
+            s.game.Step();
+            const Rect screen = s.Shown()->Object().GetComponent<engine::ui::RectTransform>()->WorldRect();
+            std::vector<std::pair<std::string, Rect>> buttons;
+            for (engine::ui::Button* b : s.game.Scene().FindComponents<engine::ui::Button>()) {
+                if (!b->Object().ActiveInHierarchy()) continue;
+                // The level grid scrolls inside its viewport; its buttons are checked there.
+                if (b->GetComponent<TUVLevelBtn>()) continue;
+                const Rect r = b->Object().GetComponent<engine::ui::RectTransform>()->WorldRect();
+                EXPECT_GE(r.x, screen.x) << b->Object().Name();
+                EXPECT_LE(r.Right(), screen.Right()) << b->Object().Name();
+                EXPECT_GE(r.y, screen.y) << b->Object().Name();
+                EXPECT_LE(r.Bottom(), screen.Bottom() - kBannerRoom) << b->Object().Name();
+                for (const auto& [other, o] : buttons) EXPECT_FALSE(Overlap(r, o)) << b->Object().Name() << " and " << other;
+                buttons.emplace_back(b->Object().Name(), r);
+            }
+            EXPECT_GE(buttons.size(), 3u);
+            if (std::string(name) == "TUVMainMenuScreen")
+                EXPECT_LE(s.RectOf("Scroll").Bottom(), screen.Bottom() - kBannerRoom);
+        }
+    }
+}
+
+// Pixels in the canvas rectangle `r` of a 540 x 960 picture that `match`.
+template <class F>
+int Count(const OffscreenRenderer& out, const Rect& r, F&& match) {
+    const float k = 0.5f;
+    int n = 0;
+    for (int y = int(r.y * k); y < int(r.Bottom() * k); ++y)
+        for (int x = int(r.x * k); x < int(r.Right() * k); ++x) n += match(out.PixelAt(x, y)) ? 1 : 0;
+    return n;
+}
+int Area(const Rect& r) { return int(r.width * 0.5f) * int(r.height * 0.5f); }
+bool Ink(Rgba p) { return p.r < 90 && p.g < 70 && p.b < 80; }
+bool White(Rgba p) { return p.r > 235 && p.g > 235 && p.b > 235; }
+bool Green(Rgba p) { return p.g > 150 && p.g > p.r + 40 && p.g > p.b + 60; }
+bool Gold(Rgba p) { return p.r > 220 && p.g > 170 && p.b < 140; }
+bool Grey(Rgba p) { return std::abs(p.r - 168) < 20 && std::abs(p.g - 154) < 20 && std::abs(p.b - 138) < 20; }
+
+class ScreenPictures : public ::testing::Test {
+protected:
+    void TearDown() override {
+        engine::Application::Init({data.Path(), {}, "en"});
+        KESLocalizationSystem::Reset();
+    }
+    testing_support::TempDir data;
+};
+
+TEST_F(ScreenPictures, EachScreenShowsWhatItMust) {
+    ASSERT_TRUE(engine::Application::Init({data.Path(), {}, "en"}));
+    KESLocalizationSystem::Reset();
+    for (const char* name : kScreens) {
+        SCOPED_TRACE(name);
+        Screens s;
+        s.Reach(name);
+        OffscreenRenderer out(540, 960);
+        ASSERT_TRUE(out.Ok());
+        s.Draw(out);
+        out.SavePng(data.Path() / (std::string(name) + ".png"));
+        const std::string n = name;
+        if (n == "TUVFirstScreen") {
+            EXPECT_GT(Count(out, s.RectOf("Logo"), Ink), 2000);
+            EXPECT_GT(Count(out, s.RectOf("Play"), Green), Area(s.RectOf("Play")) / 2);
+            EXPECT_GT(Count(out, s.RectOf("Play/Label"), White), 300);
+        } else if (n == "TUVGamePlayScreen") {
+            for (const char* d : {"Pad/Up", "Pad/Down", "Pad/Left", "Pad/Right"}) {
+                EXPECT_GT(Count(out, s.RectOf(d), Green), Area(s.RectOf(d)) / 3) << d;
+                EXPECT_GT(Count(out, s.RectOf(d), White), 200) << d;  // the arrow
+            }
+            EXPECT_GT(Count(out, s.RectOf("Top/Level/Number"), Ink), 100);
+            EXPECT_GT(Count(out, s.RectOf("AdsReward/Hint"), Gold), Area(s.RectOf("AdsReward/Hint")) / 3);
+        } else if (n == "TUVWinScreen") {
+            EXPECT_GT(Count(out, s.RectOf("Panel/Star"), Gold), Area(s.RectOf("Panel/Star")) / 4);
+            EXPECT_GT(Count(out, s.RectOf("Panel/Level"), Ink), 500);
+            EXPECT_GT(Count(out, s.RectOf("Panel/Next"), Green), Area(s.RectOf("Panel/Next")) / 2);
+        } else if (n == "TUVPopUpLose") {
+            EXPECT_GT(Count(out, s.RectOf("Panel/Replay"), Green), Area(s.RectOf("Panel/Replay")) / 2);
+            for (const char* b : {"Panel/Hint", "Panel/Skip"})
+                EXPECT_GT(Count(out, s.RectOf(b), Gold), Area(s.RectOf(b)) / 3) << b;
+            EXPECT_GT(Count(out, s.RectOf("Panel/Hint/Label"), White), 300);
+        }
+    }
+}
+
+TEST_F(ScreenPictures, TheMenuInJapaneseShowsItsTitleAndTheOpenAndLockedLevels) {
+    ASSERT_TRUE(engine::Application::Init({data.Path(), {}, "ja_JP.UTF-8"}));
+    KESLocalizationSystem::Reset();
+    Screens s;
+    s.Reach("TUVMainMenuScreen");
+    EXPECT_EQ(s.Shown()->Object().FindChild("Title")->GetComponent<engine::ui::Label>()->text, "レベル選択");
+    OffscreenRenderer out(540, 960);
+    ASSERT_TRUE(out.Ok());
+    s.Draw(out);
+    out.SavePng(data.Path() / "menu-ja.png");
+    EXPECT_GT(Count(out, s.RectOf("Title"), Ink), 1500);
+    const Rect first = s.RectOf("Scroll/Viewport/Content/Level0");
+    EXPECT_GT(Count(out, first, Green), Area(first) / 2);
+    EXPECT_GT(Count(out, first, White), 100);  // its number
+    const Rect second = s.RectOf("Scroll/Viewport/Content/Level1");
+    EXPECT_GT(Count(out, second, Grey), Area(second) / 3);
+    EXPECT_GT(Count(out, s.RectOf("Scroll/Viewport/Content/Level1/Lock/Padlock"), Ink), 100);
+}
+
+TEST(ScreenTexts, EveryLocalisedTextOfTheTemplatesIsInTheSevenLanguageFiles) {
+    const std::filesystem::path content = engine::Application::ContentFolder();
+    std::set<std::string> keys;
+    auto walk = [&](auto& self, const nlohmann::json& node) -> void {
+        if (!node.is_object()) return;
+        if (auto c = node.find("components"); c != node.end() && c->is_array()) {
+            bool localised = false;
+            std::string text;
+            for (const auto& comp : *c) {
+                if (comp.value("type", "") == "KESTextLocalization") localised = true;
+                if (comp.value("type", "") == "Label") text = comp.value("text", "");
+            }
+            if (localised && !text.empty()) keys.insert(text);
+        }
+        if (auto ch = node.find("children"); ch != node.end() && ch->is_array())
+            for (const auto& child : *ch) self(self, child);
+    };
+    for (const char* name : kScreens) {
+        std::ifstream in(content / "Views" / (std::string(name) + ".json"));
+        ASSERT_TRUE(in) << name;
+        walk(walk, nlohmann::json::parse(in));
+    }
+    EXPECT_TRUE(keys.count("Play") && keys.count("Levels") && keys.count("Level Complete") && keys.count("Try Again"));
+    for (const char* language : {"English", "Japanese", "Korean", "Chinese", "Spanish", "Portuguese", "Vietnam"}) {
+        std::ifstream in(content / "language" / (std::string(language) + ".json"));
+        ASSERT_TRUE(in) << language;
+        std::set<std::string> have;
+        const nlohmann::json file = nlohmann::json::parse(in);
+        for (const auto& item : file.at("items")) have.insert(item.value("key", ""));
+        for (const std::string& key : keys) EXPECT_TRUE(have.count(key)) << language << " lacks \"" << key << "\"";
+    }
+}
+
+}  // namespace
