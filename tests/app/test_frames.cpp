@@ -206,7 +206,6 @@ TEST(WormNeck, ABodyBehindATurningHeadLeavesNoSkyBetweenThemAtAnyFrame) {
     Log::SetKeep(true);
     HeadlessGame game;
     ASSERT_TRUE(game.Ok());
-    ASSERT_TRUE(wriggle_app::AttachAppParts(game.Scene()));
     ASSERT_TRUE(game.LoadLevel(3));
     // Up a step, then right onto an apple: a body grows behind the head; then
     // up onto the next apple, a turn with that body behind the head.
