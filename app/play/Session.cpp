@@ -19,6 +19,7 @@
 #include "platform/Scene.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Window.h"
+#include "platform/ui/UiSystem.h"
 #include "sdk/ads/AdTestingView.h"
 
 namespace wriggle_app {
@@ -219,6 +220,7 @@ int TakeScreenshot(const GameOptions& options) {
         engine::Log::PrintKept();
         return 1;
     }
+    game.Scene().Ui().SetScreenPixels(width, height);  // the canvas covers the whole picture
     CaptureAt capture(game.Scene(), options.after, out);
     game.Scene().SetDrawBackend(&capture);
     bool started = game.LoadLevel(options.level);
@@ -243,6 +245,7 @@ int TakeScreenshot(const GameOptions& options) {
 bool SaveNextFrame(HeadlessGame& game, const std::filesystem::path& file, int width, int height) {
     engine::sdl::OffscreenRenderer out(width, height);
     if (!out.Ok()) return false;
+    game.Scene().Ui().SetScreenPixels(width, height);
     game.Scene().SetDrawBackend(&out);
     game.Step();
     game.Scene().SetDrawBackend(nullptr);
