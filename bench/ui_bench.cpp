@@ -83,8 +83,7 @@ struct UiScene {
 void UiCanvasFrame(benchmark::State& state) {
     UiScene s;
     sdl::OffscreenRenderer out(int(state.range(0)), int(state.range(1)));
-    const sdl::PixelRect box = sdl::Letterbox({out.Width(), out.Height()});
-    s.scene.Ui().SetScreenPixels(box.width, box.height);
+    s.scene.Ui().SetScreenPixels(out.Width(), out.Height());  // the canvas covers the target
     s.scene.Ui().SetTextMetrics(&out.Frames()->Canvas().Metrics());
     DrawList list;
     s.scene.BuildDrawList(list);
@@ -108,8 +107,7 @@ BENCHMARK(UiCanvasFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::
 void BareSdlCanvasFrame(benchmark::State& state) {
     UiScene s;
     sdl::OffscreenRenderer out(int(state.range(0)), int(state.range(1)));
-    const sdl::PixelRect box = sdl::Letterbox({out.Width(), out.Height()});
-    s.scene.Ui().SetScreenPixels(box.width, box.height);
+    s.scene.Ui().SetScreenPixels(out.Width(), out.Height());  // the canvas covers the target
     s.scene.Ui().SetTextMetrics(&out.Frames()->Canvas().Metrics());
     DrawList list;
     s.scene.BuildDrawList(list);
@@ -167,8 +165,7 @@ BENCHMARK(BareSdlCanvasFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchm
 void UiCanvasUnchangedFrame(benchmark::State& state) {
     UiScene s;
     sdl::OffscreenRenderer out(int(state.range(0)), int(state.range(1)));
-    const sdl::PixelRect box = sdl::Letterbox({out.Width(), out.Height()});
-    s.scene.Ui().SetScreenPixels(box.width, box.height);
+    s.scene.Ui().SetScreenPixels(out.Width(), out.Height());  // the canvas covers the target
     s.scene.Ui().SetTextMetrics(&out.Frames()->Canvas().Metrics());
     DrawList list;
     s.scene.BuildDrawList(list);

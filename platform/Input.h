@@ -19,7 +19,8 @@
 //
 // Pointer positions are in the canvas's logical space: 1080 x 1920, origin
 // at the top left, y down. A press in a letterbox bar lies outside that
-// rectangle. Main thread only.
+// rectangle, on the part of the canvas that reaches over the bar
+// (ui::RootRect). Main thread only.
 #include <array>
 #include <cstdint>
 #include <optional>

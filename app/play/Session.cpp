@@ -20,6 +20,7 @@
 #include "platform/Scene.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Window.h"
+#include "platform/ui/UiSystem.h"
 #include "sdk/ads/AdTestingView.h"
 #include "sdk/ads/AdsManager.h"
 
@@ -156,6 +157,7 @@ int TakeScreenshot(const GameOptions& options) {
         engine::Log::PrintKept();
         return 1;
     }
+    game.Scene().Ui().SetScreenPixels(width, height);  // the canvas covers the whole picture
     CaptureAt capture(game.Scene(), options.after, out);
     game.Scene().SetDrawBackend(&capture);
     bool started = game.LoadLevel(options.level);
@@ -180,6 +182,7 @@ int TakeScreenshot(const GameOptions& options) {
 bool SaveNextFrame(HeadlessGame& game, const std::filesystem::path& file, int width, int height) {
     engine::sdl::OffscreenRenderer out(width, height);
     if (!out.Ok()) return false;
+    game.Scene().Ui().SetScreenPixels(width, height);
     game.Scene().SetDrawBackend(&out);
     game.Step();
     game.Scene().SetDrawBackend(nullptr);

@@ -5,6 +5,7 @@
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/sdl/Keys.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine::sdl {
 
@@ -13,6 +14,8 @@ EventRouter::EventRouter(Scene& scene) : _scene(scene) {}
 void EventRouter::SetGeometry(PixelSize window, PixelSize pixels) {
     _window = window;
     _pixels = pixels;
+    // The world is letterboxed to 9:16; the canvas covers the whole window.
+    _scene.Ui().SetScreenPixels(pixels.width, pixels.height);
 }
 
 Vector2 EventRouter::MouseToLogical(float x, float y) const {

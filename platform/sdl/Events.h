@@ -36,7 +36,8 @@ public:
 
     // The window's size in its own units (mouse positions) and in pixels
     // (drawing; touch positions are fractions of it). They differ on a
-    // high-DPI screen.
+    // high-DPI screen. The scene's canvas is laid out over all of those
+    // pixels, bars included, where the pointer reaches it.
     void SetGeometry(PixelSize window, PixelSize pixels);
 
     void Handle(const SDL_Event& event);

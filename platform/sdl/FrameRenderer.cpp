@@ -64,6 +64,10 @@ PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
 
 bool Overlap(const PixelRect& a, const PixelRect& b) { return !Empty(Intersection(a, b)); }
 
+PixelRect Shifted(const PixelRect& r, int dx, int dy) { return Empty(r) ? r : PixelRect{r.x + dx, r.y + dy, r.width, r.height}; }
+
+bool Inside(const PixelRect& inner, const PixelRect& outer) { return Intersection(inner, outer) == inner; }
+
 void ClearRect(SDL_Renderer* renderer, const PixelRect& r) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
@@ -226,7 +230,10 @@ bool FrameRenderer::Place(const std::string& image, Vector3 position, float rota
 
 void FrameRenderer::CollectUnits(const DrawList& list) {
     _units.clear();
+    // Sprites are placed in the letterbox's pixels and kept inside it; bounds
+    // are in the target's pixels, where the canvas reaches over the bars too.
     const PixelRect all{0, 0, _viewport.width, _viewport.height};
+    const PixelRect screen{0, 0, _output.width, _output.height};
     if (_camera.present) {
         const std::size_t n = list.sprites.size();
         for (std::size_t i = 0; i < n;) {
@@ -262,7 +269,7 @@ void FrameRenderer::CollectUnits(const DrawList& list) {
                     key.Mix(std::uint64_t(p.flip));
                 }
             }
-            unit.bounds = Intersection(bounds, all);
+            unit.bounds = Shifted(Intersection(bounds, all), _viewport.x, _viewport.y);
             unit.key = key.h;
             if (!Empty(unit.bounds)) _units.push_back(unit);
             i = j;
@@ -271,11 +278,12 @@ void FrameRenderer::CollectUnits(const DrawList& list) {
     for (std::size_t i = 0; i < list.canvas.size(); ++i) {
         const CanvasItem& item = list.canvas[i];
         const float k = CanvasScale({_viewport.width, _viewport.height});
-        // Text may spill out of its box: it counts as the whole width of the view.
-        SDL_FRect r{item.position.x * k, item.position.y * k, item.size.x * k, item.size.y * k};
+        // Text may spill out of its box: it counts as the whole width of the target.
+        const float ox = float(_viewport.x), oy = float(_viewport.y);
+        SDL_FRect r{ox + item.position.x * k, oy + item.position.y * k, item.size.x * k, item.size.y * k};
         if (!item.text.empty()) {
             const float size = item.fontSize > 0 ? item.fontSize : (item.size.y > 0 ? item.size.y * 0.6f : 40.0f);
-            r = {0.0f, r.y - size * k, float(_viewport.width), std::max(r.h, 0.0f) + 2.0f * size * k};
+            r = {0.0f, r.y - size * k, float(_output.width), std::max(r.h, 0.0f) + 2.0f * size * k};
         } else if (item.rotation != 0.0f) {
             // A turned item reaches out to the circle around its box.
             const float grow = (std::sqrt(r.w * r.w + r.h * r.h) - std::min(r.w, r.h)) * 0.5f;
@@ -284,7 +292,7 @@ void FrameRenderer::CollectUnits(const DrawList& list) {
         Unit unit;
         unit.first = i;
         unit.canvas = true;
-        unit.bounds = Intersection(Enclosing(r, kMargin), all);
+        unit.bounds = Intersection(Enclosing(r, kMargin), screen);
         Hasher key;
         key.Mix(0xca);
         key.Text(item.image);
@@ -413,15 +421,22 @@ void FrameRenderer::DrawMaskedRun(const DrawList& list, std::size_t first, std::
     SDL_RenderCopy(_renderer, _scratch, &src, &sdlRegion);
 }
 
-void FrameRenderer::DrawCanvas(const CanvasItem& item) {
-    // In the letterbox's own pixels, inside the clip of the rectangle being drawn.
-    _canvas.DrawItem(item, CanvasScale({_viewport.width, _viewport.height}), {0.0f, 0.0f}, ToSdl(_mainClip));
+void FrameRenderer::DrawCanvas(const CanvasItem& item, const PixelRect& clip) {
+    // Over the whole target, bars included: the canvas's origin is the letterbox's top left.
+    _canvas.DrawItem(item, CanvasScale({_viewport.width, _viewport.height}),
+                     {float(_viewport.x), float(_viewport.y)}, ToSdl(clip));
+}
+
+void FrameRenderer::UseScreen(const PixelRect& clip) {
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_RenderSetViewport(_renderer, nullptr);
+    const SDL_Rect c = ToSdl(clip);
+    SDL_RenderSetClipRect(_renderer, &c);
 }
 
 void FrameRenderer::DrawUnit(const DrawList& list, const Unit& unit) {
-    if (unit.canvas) {
-        DrawCanvas(list.canvas[unit.first]);
-    } else if (list.sprites[unit.first].maskInteraction == MaskInteraction::None) {
+    if (unit.canvas) return;  // drawn over the whole target (Draw)
+    if (list.sprites[unit.first].maskInteraction == MaskInteraction::None) {
         DrawSprite(list.sprites[unit.first]);
     } else {
         DrawMaskedRun(list, unit.first, unit.last);
@@ -438,7 +453,7 @@ void FrameRenderer::FillBackground(const DrawList& list, const PixelRect& area, 
 }
 
 void FrameRenderer::AddDamage(PixelRect r) {
-    r = Intersection(r, {0, 0, _viewport.width, _viewport.height});
+    r = Intersection(r, {0, 0, _output.width, _output.height});
     if (Empty(r)) return;
     for (bool merged = true; merged;) {
         merged = false;
@@ -474,7 +489,8 @@ void FrameRenderer::Draw(const DrawList& list) {
 
     CollectUnits(list);
     _report.units = _units.size();
-    const PixelRect all{0, 0, _viewport.width, _viewport.height};
+    const PixelRect all{0, 0, _viewport.width, _viewport.height};  // the letterbox, in its own pixels
+    const PixelRect screen{0, 0, w, h};                            // the target
     const bool whole = _invalid || frameKey != _shownFrameKey || !_settings.keepsPixels;
     _damage.clear();
 
@@ -498,7 +514,7 @@ void FrameRenderer::Draw(const DrawList& list) {
                 --it->second;
                 AddDamage(u.bounds);
             }
-    if (whole && !Empty(all)) _damage.assign(1, all);
+    if (whole && !Empty(screen)) _damage.assign(1, screen);
 
     if (_damage.empty()) {
         _shown.swap(_units);
@@ -544,15 +560,6 @@ void FrameRenderer::Draw(const DrawList& list) {
     const bool firstIsStill = !_units.empty() && !_units.front().canvas && !_units.front().moving;
 
     SDL_SetRenderTarget(_renderer, nullptr);
-    if (whole && _viewport != PixelRect{0, 0, w, h}) {
-        // The letterbox bars.
-        SDL_RenderSetViewport(_renderer, nullptr);
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(_renderer);
-    }
-
     const bool still = !Empty(all) && EnsureStill();
     if (still) {
         Hasher stillKey;
@@ -573,19 +580,31 @@ void FrameRenderer::Draw(const DrawList& list) {
     }
 
     for (const PixelRect& d : _damage) {
-        _mainTarget = nullptr;
-        _mainClip = d;
-        UseMain();
-        if (still) {
+        if (!Inside(d, _viewport)) {
+            // The letterbox bars under it: black.
+            UseScreen(d);
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
             const SDL_Rect r = ToSdl(d);
-            SDL_RenderCopy(_renderer, _still, &r, &r);
-        } else {
-            FillBackground(list, d, covered);
+            SDL_RenderFillRect(_renderer, &r);
         }
+        const PixelRect world = Shifted(Intersection(d, _viewport), -_viewport.x, -_viewport.y);
+        if (!Empty(world)) {
+            _mainTarget = nullptr;
+            _mainClip = world;
+            UseMain();
+            if (still) {
+                const SDL_Rect r = ToSdl(world);
+                SDL_RenderCopy(_renderer, _still, &r, &r);
+            } else {
+                FillBackground(list, world, covered);
+            }
+            for (const Unit& u : _units)
+                if (!u.canvas && (u.moving || !still) && Overlap(u.bounds, d)) DrawUnit(list, u);
+        }
+        UseScreen(d);
         for (const Unit& u : _units)
-            if (!u.canvas && (u.moving || !still) && Overlap(u.bounds, d)) DrawUnit(list, u);
-        for (const Unit& u : _units)
-            if (u.canvas && Overlap(u.bounds, d)) DrawUnit(list, u);
+            if (u.canvas && Overlap(u.bounds, d)) DrawCanvas(list.canvas[u.first], d);
     }
     _mainTarget = nullptr;
     _mainClip = all;
@@ -598,7 +617,7 @@ void FrameRenderer::Draw(const DrawList& list) {
             SDL_UpdateWindowSurface(_settings.surfaceWindow);
         } else {
             std::vector<SDL_Rect> rects;
-            for (const PixelRect& d : _damage) rects.push_back({d.x + _viewport.x, d.y + _viewport.y, d.width, d.height});
+            for (const PixelRect& d : _damage) rects.push_back(ToSdl(d));
             SDL_UpdateWindowSurfaceRects(_settings.surfaceWindow, rects.data(), int(rects.size()));
         }
     } else if (_settings.present) {

@@ -1,7 +1,10 @@
 #pragma once
 // Draws the engine's draw list with an SDL renderer: the camera's background
 // inside the 9:16 letterbox (black bars around it), the world sprites back to
-// front through the orthographic camera, then the canvas.
+// front through the orthographic camera, then the canvas over the whole
+// target, bars included (its origin at the letterbox's top left, at the
+// letterbox's scale). Units' bounds and damage are in the target's pixels:
+// a canvas item over a bar damages the bar, which is cleared to black under it.
 //
 // Frames cost what changes. The list is cut into units (a sprite, a run of
 // sprites cut by the same masks, a canvas item), each with its whole-pixel
@@ -100,11 +103,13 @@ private:
     void DrawUnit(const DrawList& list, const Unit& unit);
     void DrawSprite(const SpriteItem& sprite);
     void DrawMaskedRun(const DrawList& list, std::size_t first, std::size_t last);
-    void DrawCanvas(const CanvasItem& item);
+    void DrawCanvas(const CanvasItem& item, const PixelRect& clip);
     bool EnsureLayers();
     bool EnsureStill();
     void UseTarget(SDL_Texture* target, const PixelRect* clip);
     void UseMain();
+    // The target's own pixels, bars included (the canvas).
+    void UseScreen(const PixelRect& clip);
     void FillBackground(const DrawList& list, const PixelRect& area, bool covered);
     void AddDamage(PixelRect r);
 

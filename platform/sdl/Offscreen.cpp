@@ -145,16 +145,20 @@ Rgba OffscreenRenderer::PixelAt(int x, int y) const {
     return out;
 }
 
-bool RenderSceneToPng(Scene& scene, const std::string& file, int width, int height) {
-    OffscreenRenderer out(width, height);
-    if (!out.Ok()) return false;
-    const PixelRect box = Letterbox({width, height});  // where the frame renderer draws
-    scene.Ui().SetScreenPixels(box.width, box.height);
+void DrawScene(Scene& scene, OffscreenRenderer& out) {
+    if (!out.Ok()) return;
+    scene.Ui().SetScreenPixels(out.Width(), out.Height());  // the canvas covers the whole picture
     scene.Ui().SetTextMetrics(&out.Frames()->Canvas().Metrics());
     DrawList list;
     scene.BuildDrawList(list);
     scene.Ui().SetTextMetrics(nullptr);
     out.Draw(list);
+}
+
+bool RenderSceneToPng(Scene& scene, const std::string& file, int width, int height) {
+    OffscreenRenderer out(width, height);
+    if (!out.Ok()) return false;
+    DrawScene(scene, out);
     return out.SavePng(file);
 }
 

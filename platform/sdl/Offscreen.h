@@ -60,6 +60,10 @@ private:
     std::unique_ptr<FrameRenderer> _frames;
 };
 
+// Draws the scene as it is now (no frame is run) into `out`, the canvas laid
+// out over all of its pixels and its text measured with out's font.
+void DrawScene(Scene& scene, OffscreenRenderer& out);
+
 // Draws the scene as it is now (no frame is run) into a PNG of width x height
 // pixels. False, with an error logged, when it can not be drawn or written.
 bool RenderSceneToPng(Scene& scene, const std::string& file, int width = 1080, int height = 1920);

@@ -229,10 +229,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             int ww = 0, wh = 0, pw = 0, ph = 0;
             SDL_GetWindowSize(window, &ww, &wh);
             SDL_GetRendererOutputSize(renderer, &pw, &ph);
-            router.SetGeometry({ww, wh}, {pw, ph});
-            // The frame renderer draws inside the 9:16 letterbox: the UI is laid out in it too.
-            const PixelRect box = Letterbox({pw, ph});
-            scene.Ui().SetScreenPixels(box.width, box.height);
+            router.SetGeometry({ww, wh}, {pw, ph});  // the pointer's way in, and the canvas's size
         };
         scene.Ui().SetTextMetrics(&frames->Canvas().Metrics());
         measure();

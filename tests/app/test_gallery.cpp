@@ -47,8 +47,7 @@ protected:
 
     // Draws the gallery's next frame into `out`, with the font's measures for the layout.
     static void Draw(wriggle_app::GalleryScene& g, OffscreenRenderer& out) {
-        const engine::sdl::PixelRect box = engine::sdl::Letterbox({out.Width(), out.Height()});
-        g.Scene().Ui().SetScreenPixels(box.width, box.height);  // as the window and screenshots do
+        g.Scene().Ui().SetScreenPixels(out.Width(), out.Height());  // as the window and screenshots do
         g.Scene().Ui().SetTextMetrics(&out.Frames()->Canvas().Metrics());
         g.Scene().SetDrawBackend(&out);
         g.Driver().Step();
@@ -122,24 +121,40 @@ TEST_F(GalleryTest, TheScreenshotShowsItsTextAndThePressedLook) {
     EXPECT_NEAR(Brightness(out, corner), normal, normal * 0.05);
 }
 
-TEST_F(GalleryTest, AJapaneseScreenshotOnATallPhoneShowsTheTranslatedTitleInTheLetterbox) {
+// The canvas covers the whole picture on a tall phone and on a 3:4 tablet:
+// the stretched background fills the bars, the top-anchored title sits at the
+// picture's top and the corner-anchored Back button in its top left corner.
+TEST_F(GalleryTest, AJapaneseScreenshotFillsATallPhoneAndATabletToTheirEdges) {
     Language("ja_JP.UTF-8");
     wriggle_app::GalleryScene g;
     ASSERT_TRUE(g.Ok());
     EXPECT_EQ(g.Find("Title")->GetComponent<engine::ui::Label>()->text, "ギャラリー");
     g.Driver().StepSeconds(0.5);
-    OffscreenRenderer out(1080, 2340);
-    ASSERT_TRUE(out.Ok());
-    Draw(g, out);
-    // The window draws inside the 9:16 letterbox, and the UI is laid out there: the title
-    // sits at the top of that area, below the bar.
-    const Rect title = ToPixels(RectOf(g, "Title"), 1080, 2340);
-    EXPECT_NEAR(title.y, 210.0f + 36.0f, 1.0f);
-    EXPECT_GT(Count(out, title, Light), 600);
-    EXPECT_GT(Count(out, ToPixels(RectOf(g, "Body/Labels/Inner/LangJapanese"), 1080, 2340), Light), 300);
-    // Above the title: the bar, black, with nothing of the UI in it.
-    EXPECT_EQ(Count(out, Rect{0, 0, 1080, 200}, [](Rgba p) { return p.r + p.g + p.b > 0; }), 0);
-    out.SavePng(data.Path() / "japanese.png");
+    struct Picture {
+        int width, height;
+    };
+    for (const Picture size : {Picture{1080, 2340}, Picture{720, 960}}) {
+        const int w = size.width, h = size.height;
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        OffscreenRenderer out(w, h);
+        ASSERT_TRUE(out.Ok());
+        engine::sdl::DrawScene(g.Scene(), out);  // as the screenshot is drawn
+        const float k = std::min(float(w) / 1080.0f, float(h) / 1920.0f);
+        const Rect title = ToPixels(RectOf(g, "Title"), w, h);
+        EXPECT_NEAR(title.y, 36.0f * k, 1.0f);
+        EXPECT_LT(title.Bottom(), float(h) * 0.1f) << "the title is in the top tenth of the picture";
+        EXPECT_GT(Count(out, title, Light), int(600 * k * k));
+        EXPECT_GT(Count(out, ToPixels(RectOf(g, "Body/Labels/Inner/LangJapanese"), w, h), Light), int(300 * k * k));
+        const Rect back = ToPixels(RectOf(g, "Back"), w, h);
+        EXPECT_NEAR(back.x, 40.0f * k, 1.0f);
+        EXPECT_NEAR(back.y, 36.0f * k, 1.0f);
+        // The background, #20304a, in all four corners of the picture: no black bar anywhere.
+        const auto background = [](Rgba p) { return p.r == 0x20 && p.g == 0x30 && p.b == 0x4a; };
+        for (const Rect corner : {Rect{0, 0, 8, 8}, Rect{float(w) - 8, 0, 8, 8}, Rect{0, float(h) - 8, 8, 8},
+                                  Rect{float(w) - 8, float(h) - 8, 8, 8}})
+            EXPECT_EQ(Count(out, corner, background), 64) << corner.x << ", " << corner.y;
+        out.SavePng(data.Path() / ("japanese-" + std::to_string(w) + ".png"));
+    }
 }
 
 TEST_F(GalleryTest, KeysAndDragsWorkThroughTheWholeView) {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,13 @@
 #include "platform/FrameDriver.h"
 #include "platform/Input.h"
 #include "platform/Template.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
 #include "platform/Scene.h"
 #include "platform/sdl/Events.h"
 #include "platform/sdl/Keys.h"
+#include "platform/sdl/ScreenSpace.h"
 
 using namespace engine;
 using namespace engine::sdl;
@@ -216,40 +219,79 @@ TEST_F(Routed, ApplicationEventsBecomeOneNotificationPerChange) {
     }
 }
 
-// A tall phone: the 9:16 area sits between bars above and below; the UI's
-// root reaches over them. A finger on a button pinned to the screen's top
-// corner (over the bar) presses it; one on the world's part goes to the world.
-TEST(SdlEvents, TouchesReachTheUiThroughTheLetterboxAndTheRestGoesToTheWorld) {
+// The canvas covers the whole window: on a tall phone the 9:16 area sits
+// between bars above and below, on a 3:4 tablet between bars left and right,
+// and a button anchored to a corner of the canvas sits in that corner of the
+// window, over a bar. A mouse or a finger there presses it; one on the
+// world's part goes to the world.
+TEST(SdlEvents, APressOverTheBarsReachesTheButtonInTheWindowsCorner) {
+    struct Case {
+        const char* what;
+        PixelSize window, pixels;
+        float anchorX, anchorY;
+        bool touch;
+    };
+    const Case cases[] = {
+        {"a tall phone, a finger, the top left corner", {540, 1170}, {1080, 2340}, 0, 0, true},
+        {"a tall phone, the mouse, the bottom right corner", {540, 1170}, {1080, 2340}, 1, 1, false},
+        {"a 3:4 tablet, the mouse, the top right corner", {720, 960}, {720, 960}, 1, 0, false},
+        {"a 3:4 tablet, a finger, the bottom left corner", {720, 960}, {720, 960}, 0, 1, true},
+    };
     RegisterEngineComponents();
-    Input::Reset();
-    Scene scene;
-    scene.SetInputHook([] { Input::BeginFrame(); });
-    scene.Ui().SetScreenPixels(1080, 2340);
-    const auto tree = nlohmann::json::parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
-      "children": [{"name": "Menu", "components": [
-        {"type": "RectTransform", "anchor": [0, 0], "size": [200, 120], "anchoredPosition": [20, 20]},
-        {"type": "Image"}, {"type": "Button"}]}]})");
-    GameObject* root = Templates::Instantiate(scene, tree, "canvas");
-    ASSERT_NE(root, nullptr);
-    int clicks = 0;
-    root->FindChild("Menu")->GetComponent<ui::Button>()->AddListener([&] { ++clicks; });
-    EventRouter router(scene);
-    router.SetGeometry({540, 1170}, {1080, 2340});
-    FixedStepDriver driver(scene);
-    driver.Step();
-    // 100 x 60 window pixels from the top left: in the bar above the 9:16 area.
-    const float fx = 100.0f / 1080.0f, fy = 60.0f / 2340.0f;
-    router.Handle(Finger(SDL_FINGERDOWN, 1, fx, fy));
-    router.Handle(Finger(SDL_FINGERUP, 1, fx, fy));
-    driver.Step();
-    ASSERT_EQ(Input::PointerEvents().size(), 2u);
-    EXPECT_TRUE(Input::PointerEvents()[0].touch);
-    EXPECT_LT(Input::PointerEvents()[0].position.y, 0.0f);
-    EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(scene.Ui().WorldPointerEvents().empty());
-    router.Handle(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
-    driver.Step();
-    EXPECT_EQ(scene.Ui().WorldPointerEvents().size(), 1u);
-    EXPECT_EQ(clicks, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input::Reset();
+        Scene scene;
+        scene.SetInputHook([] { Input::BeginFrame(); });
+        auto tree = nlohmann::json::parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+          "children": [{"name": "Menu", "components": [
+            {"type": "RectTransform", "size": [200, 120]}, {"type": "Image"}, {"type": "Button"}]}]})");
+        auto& rect = tree["children"][0]["components"][0];
+        rect["anchor"] = {c.anchorX, c.anchorY};
+        rect["anchoredPosition"] = {c.anchorX > 0 ? -20 : 20, c.anchorY > 0 ? -20 : 20};
+        GameObject* root = Templates::Instantiate(scene, tree, "canvas");
+        ASSERT_NE(root, nullptr);
+        int clicks = 0;
+        GameObject* menu = root->FindChild("Menu");
+        menu->GetComponent<ui::Button>()->AddListener([&] { ++clicks; });
+        EventRouter router(scene);
+        router.SetGeometry(c.window, c.pixels);  // as the window does: the canvas covers it
+        FixedStepDriver driver(scene);
+        driver.Step();
+
+        // The button's centre, in the window's pixels: in a bar, near the window's corner.
+        const ui::Rect r = menu->GetComponent<ui::RectTransform>()->WorldRect();
+        const PixelRect box = Letterbox(c.pixels);
+        const Vector2 at = LogicalToWindow({r.x + r.width / 2, r.y + r.height / 2}, box);
+        const float cornerX = c.anchorX > 0 ? float(c.pixels.width) : 0.0f;
+        const float cornerY = c.anchorY > 0 ? float(c.pixels.height) : 0.0f;
+        const float k = float(box.width) / 1080.0f;
+        EXPECT_NEAR(std::abs(at.x - cornerX), (20 + 100) * k, 1.0f);
+        EXPECT_NEAR(std::abs(at.y - cornerY), (20 + 60) * k, 1.0f);
+        EXPECT_FALSE(at.x >= float(box.x) && at.x < float(box.x + box.width) && at.y >= float(box.y) &&
+                     at.y < float(box.y + box.height))
+            << "the corner lies in a bar";
+
+        const float sx = float(c.window.width) / float(c.pixels.width);
+        const float sy = float(c.window.height) / float(c.pixels.height);
+        if (c.touch) {
+            const float fx = at.x / float(c.pixels.width), fy = at.y / float(c.pixels.height);
+            router.Handle(Finger(SDL_FINGERDOWN, 1, fx, fy));
+            router.Handle(Finger(SDL_FINGERUP, 1, fx, fy));
+        } else {
+            const int x = int(at.x * sx), y = int(at.y * sy);
+            router.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, x, y));
+            router.Handle(MouseButton(SDL_MOUSEBUTTONUP, x, y));
+        }
+        driver.Step();
+        ASSERT_EQ(Input::PointerEvents().size(), 2u);
+        EXPECT_EQ(Input::PointerEvents()[0].touch, c.touch);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_TRUE(scene.Ui().WorldPointerEvents().empty());
+        router.Handle(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+        driver.Step();
+        EXPECT_EQ(scene.Ui().WorldPointerEvents().size(), 1u);
+        EXPECT_EQ(clicks, 1);
+    }
     Input::Reset();
 }

@@ -8,8 +8,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Application.h"
 #include "platform/DrawList.h"
@@ -21,6 +23,7 @@
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/RasterCache.h"
 #include "platform/sdl/RendererChoice.h"
+#include "platform/sdl/ScreenSpace.h"
 #include "platform/sdl/SvgSize.h"
 #include "platform/sdl/Window.h"
 #include "support/TempDir.h"
@@ -267,6 +270,82 @@ TEST(SdlFrames, NothingIsDrawnWhenNothingChangedAndTheFirstChangeIsDrawnAtOnce) 
     EXPECT_TRUE(report.drawn && !report.whole);
     EXPECT_LT(report.damagedPixels, 270 * 480 / 10);
     EXPECT_EQ(FirstDifference(cached, whole), "");
+}
+
+// The canvas reaches over the letterbox bars: its items there are drawn, and
+// a change to one is drawn in its rectangle only, the bar under it cleared, as
+// the frame drawn from scratch shows it.
+TEST(SdlFrames, CanvasItemsOverTheBarsAreDrawnByDamageAsTheWholeFrameIs) {
+    struct Window {
+        const char* what;
+        int width, height;
+        Vector2 inBar;  // a canvas point in a bar
+    };
+    const Window windows[] = {
+        {"a tall phone", 270, 585, {40, -180}},   // bars above and below
+        {"a 3:4 tablet", 360, 480, {-150, 900}},  // bars left and right
+    };
+    for (const Window& window : windows) {
+        SCOPED_TRACE(window.what);
+        Board board;
+        board.Sprite("art/background", {0, 0}, -10).SetLocalScale({0.5f, 0.5f, 1});
+        GameObject& apple = board.Sprite("art/apple", {0, 0}, 5);
+        OffscreenRenderer cached(window.width, window.height), whole(window.width, window.height);
+        ASSERT_TRUE(cached.Ok() && whole.Ok());
+        std::vector<CanvasItem> items(3);
+        items[0].position = window.inBar;  // a button in the bar
+        items[0].size = {200, 100};
+        items[0].tint = {1.0f, 0.5f, 0.0f, 1.0f};
+        items[1].position = {window.inBar.x, window.inBar.y + 200};  // reaching from the bar into the 9:16 area
+        items[1].size = {400, 400};
+        items[1].tint = {0.0f, 1.0f, 0.0f, 0.5f};
+        items[2].position = window.inBar + Vector2{0, 120};
+        items[2].size = {300, 80};
+        items[2].text = "Wriggle";
+        items[2].fontSize = 60;
+        items[2].tint = Color::White();
+        auto both = [&] {
+            DrawList list = board.List();
+            list.canvas = items;
+            cached.Draw(list);
+            whole.Frames()->Invalidate();
+            whole.Draw(list);
+            return cached.Frames()->LastFrame();
+        };
+        FrameReport report = both();
+        EXPECT_TRUE(report.drawn && report.whole);
+        const PixelRect box = Letterbox({window.width, window.height});
+        const Vector2 button = LogicalToWindow(window.inBar + Vector2{100, 50}, box);
+        const Rgba orange = cached.PixelAt(int(button.x), int(button.y));
+        EXPECT_TRUE(orange.r > 240 && orange.g > 100 && orange.g < 150 && orange.b < 10) << "the button shows in the bar";
+        report = both();
+        EXPECT_FALSE(report.drawn) << "an unchanged frame draws nothing";
+
+        struct Change {
+            const char* what;
+            std::function<void()> apply;
+        };
+        const Change changes[] = {
+            {"the button in the bar moves", [&] { items[0].position.x += 30; }},
+            {"the button in the bar is tinted", [&] { items[0].tint = {0.2f, 0.2f, 1.0f, 1.0f}; }},
+            {"the text in the bar changes", [&] { items[2].text = "Wriggle!"; }},
+            {"the apple moves under the canvas", [&] { apple.SetPosition({0.3f, 0.1f, 0}); }},
+            {"the panel reaching into the bar goes", [&] { items.erase(items.begin() + 1); }},
+            {"the button in the bar goes", [&] { items.erase(items.begin()); }},
+        };
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.what);
+            change.apply();
+            report = both();
+            EXPECT_TRUE(report.drawn);
+            EXPECT_FALSE(report.whole) << "drawn by its damage";
+            EXPECT_EQ(FirstDifference(cached, whole), "");
+            report = both();
+            EXPECT_FALSE(report.drawn);
+        }
+        const Rgba bar = cached.PixelAt(int(button.x), int(button.y));
+        EXPECT_TRUE(bar.r == 0 && bar.g == 0 && bar.b == 0) << "the bar is black again where the button was";
+    }
 }
 
 TEST(SdlFrames, AWindowResizedIsDrawnWholeAndRight) {
