@@ -23,6 +23,8 @@ public:
     static void SetWake(std::function<void()> wake);
 };
 
+// A pool of no workers (a browser build without threads) hands each piece of
+// work to MainThreadQueue instead: it runs on the main thread, in the frame loop.
 class ThreadPool {
 public:
     explicit ThreadPool(unsigned workers = 2);

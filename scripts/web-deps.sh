@@ -56,8 +56,18 @@ build_dep() {
   touch "$WEB_DEPS/.built-$name"
 }
 
+# nlohmann-json is headers alone: Debian's copy (the desktop build's) goes into
+# the prefix, away from the desktop's other headers.
+install_json_headers() {
+  [ -f "$WEB_PREFIX/include/nlohmann/json.hpp" ] && return 0
+  mkdir -p "$WEB_PREFIX/include" "$WEB_PREFIX/share/cmake"
+  cp -r /usr/include/nlohmann "$WEB_PREFIX/include/"
+  cp -r /usr/share/cmake/nlohmann_json "$WEB_PREFIX/share/cmake/"
+}
+
 build_web_deps() {
   mkdir -p "$WEB_DEPS"
+  install_json_headers
   ensure_source_lists
   build_dep sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
   build_dep freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \

@@ -195,6 +195,7 @@ int RunGame(const GameOptions& options) {
     // Start-up timing (bench/): close once the first frame is on screen.
     window.closeAfterFirstFrame = std::getenv("WRIGGLE_CLOSE_AFTER_FIRST_FRAME") != nullptr;
     SdkServices sdk(scene);
+    window.holdAt = options.holdAt;
     return engine::sdl::RunWindow(scene, window);
 }
 
