@@ -6,8 +6,8 @@
 In one fresh browser profile, in order:
   1. the page reaches the game's first frame (and its canvas fills the window
      at the device's pixel ratio);
-  2. level 0 is won with the arrow keys (the moves of its hint), and the
-     progress (PROGRESS_KEY = 1) is saved and copied to IndexedDB;
+  2. held sound starts with a tap; level 0 is won with the arrow keys (the moves of its hint), and the progress
+     (PROGRESS_KEY = 1) is saved and copied to IndexedDB;
   3. hiding the page pauses the game, showing it resumes it;
   4. after a reload, IndexedDB gives the settings file back before the game
      starts, every entry as it was;
@@ -189,6 +189,11 @@ class Page:
             if kind == "rawKeyDown":
                 time.sleep(0.08)  # held for a few frames, as a finger would
 
+    def tap(self, x, y):
+        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        time.sleep(0.05)
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
     def close(self):
         self._ws.close()
 
@@ -204,6 +209,8 @@ class Browser:
         args = [binary, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--disable-extensions", "--mute-audio", f"--user-data-dir={self._profile}",
+                # WebGL on the CPU, asked for by name (the silent fallback to it is going away).
+                "--enable-unsafe-swiftshader",
                 "--remote-debugging-port=0", f"--window-size={VIEW_WIDTH},{VIEW_HEIGHT}", "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium's sandbox will not start as root
@@ -310,8 +317,17 @@ def main():
                 raise Failure("a fresh profile started with a settings file")
             return f"{seconds:.2f} s from navigation, canvas {size[0]} x {size[1]}"
 
+        sound = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+
         def win_level_0():
             moves = level_moves(os.path.join(args.content, "Data", "HintInfoSystem.json"))
+            # Headless Chromium lets sound start without a gesture; held as a
+            # phone holds it, a tap (which counts once the finger lifts) wakes it.
+            page.evaluate("Module.SDL2.audioContext.suspend().then(function () { return true; })")
+            if page.evaluate(sound) != "suspended":
+                raise Failure(f"the sound could not be held: {page.evaluate(sound)}")
+            page.tap(VIEW_WIDTH / 2, VIEW_HEIGHT / 2)
+            page.wait_for(f"{sound} === 'running'", 5, "the sound after a tap")
             for move in moves:
                 key, code = ARROWS[move]
                 page.press(key, key, code)
@@ -323,7 +339,7 @@ def main():
                           10, f"{PROGRESS_KEY} in the data folder")
             page.wait_for("!Module.wriggle.copying && Module.wriggle.saves > 0", 10, "the copy to IndexedDB")
             saved.update(json.loads(page.evaluate("Module.wriggle.readData('settings.json')")))
-            return f"{len(moves)} key presses"
+            return f"{len(moves)} key presses; a tap woke the held sound"
 
         def hidden_pauses():
             # The page tells the game at once, through the visibilitychange event.
