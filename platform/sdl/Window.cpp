@@ -313,7 +313,9 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
                 return;
             }
             const double due = scene.SecondsToNextDue(kLongestSleep);
-            if (!presented && due > 0.0 && MainThreadQueue::Pending() == 0) {
+            // Fixed frames on their way to a held time are owed at once.
+            const bool owed = options.holdAt >= 0 && scene.GetTime().Now() + 1e-9 < options.holdAt;
+            if (!presented && !owed && due > 0.0 && MainThreadQueue::Pending() == 0) {
                 // Nothing changed on screen and nothing is due: wait for an
                 // event, a posted action, or the next due routine.
                 double wait = due;
