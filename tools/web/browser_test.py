@@ -308,7 +308,8 @@ def main():
         def first_frame():
             t0 = time.monotonic()
             page.call("Page.navigate", url=base + "?verbose")
-            page.wait_for(started, 60, "the first frame")
+            page.wait_for(started + " && Module.wriggle.lines.some(function (l) { return l.indexOf("
+                          "'Window: first frame shown') >= 0; })", 60, "the first frame")
             seconds = time.monotonic() - t0
             size = page.evaluate("[Module.canvas.width, Module.canvas.height]")
             if size != [VIEW_WIDTH * PIXEL_RATIO, VIEW_HEIGHT * PIXEL_RATIO]:
