@@ -42,10 +42,16 @@ size_t MainThreadQueue::Pending() {
 }
 
 ThreadPool::ThreadPool(unsigned workers) {
+    // A build without threads starts none, whatever was asked.
+    if (host::WorkerThreads() == 0) workers = 0;
     for (unsigned i = 0; i < workers; ++i) _threads.emplace_back([this] { Run(); });
 }
 
 ThreadPool::~ThreadPool() {
+    if (_threads.empty()) {
+        WaitIdle();  // what it handed to the main thread runs before it is gone
+        return;
+    }
     {
         std::lock_guard lock(_mutex);
         _stopping = true;

@@ -5,6 +5,7 @@
 //
 //   index.html?level=3&mute          starts on level 3, without sound
 //   index.html?hold-at=2             plays fixed 1/60 s frames up to 2 s of game time, then holds
+//   index.html?ads=fail              the test ads fail to load (fill, fail or slow, as --ads)
 //
 // Module.wriggle: frames (run so far), lines (the game's console lines),
 // saves (copies of the data folder to IndexedDB done), copying (a copy is
@@ -22,7 +23,7 @@ Module.wriggle = {
 // The game's options a page address may carry: anything else is left out, so
 // a link can not point the game at other folders.
 Module.arguments = (function () {
-  var allowed = { 'level': true, 'hold-at': true, 'language': true, 'mute': false, 'verbose': false };
+  var allowed = { 'level': true, 'hold-at': true, 'language': true, 'ads': true, 'mute': false, 'verbose': false };
   var args = ['--data-dir', '/data'];
   new URLSearchParams(window.location.search).forEach(function (value, name) {
     if (!(name in allowed)) return;

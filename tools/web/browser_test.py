@@ -371,7 +371,8 @@ def main():
             return ", ".join(f"{key} = {value.get('value')}" for key, value in sorted(kept.items()))
 
         def same_picture():
-            page.call("Page.navigate", url=f"{base}?level=0&hold-at={HOLD_AT:g}")
+            # Screenshot mode draws no ads: the test ads fail here, so no banner shows.
+            page.call("Page.navigate", url=f"{base}?level=0&hold-at={HOLD_AT:g}&ads=fail")
             time.sleep(0.2)
             frames = int(HOLD_AT * 60) + 30
             page.wait_for(f"{started} && Module.wriggle.frames >= {frames}", 60, "the held frame")
