@@ -9,6 +9,7 @@
 #include "app/play/Script.h"
 #include "app/play/Session.h"
 #include "platform/Application.h"
+#include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/sdl/Window.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     // A screenshot or a script leaves the player's progress alone: its store is kept in memory.
     engine::Settings settings(screenshot ? std::filesystem::path{}
                                          : engine::Application::DataFolder() / "settings.json");
+    // Every save is made to last (in a browser, copied to the page's storage).
+    settings.onSaved = engine::host::PersistDataFolder;
     engine::Settings::SetCurrent(&settings);
     if (!screenshot)
         engine::Log::Info("Wriggle " + engine::Application::Version() + ", data folder " +

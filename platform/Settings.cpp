@@ -155,6 +155,7 @@ bool Settings::Flush() {
         Log::Error("Settings: " + problem);
         return false;
     }
+    if (onSaved) onSaved();
     return true;
 }
 

@@ -61,6 +61,10 @@ public:
     static Settings& Current();
     static void SetCurrent(Settings* store);
 
+    // Called after each save that reached the file (the game hands the data
+    // folder to engine::host::PersistDataFolder then: a browser keeps it).
+    std::function<void()> onSaved;
+
     // Called after the temporary file is written and before it is renamed
     // into place; tests use it to stand for a process killed at that moment.
     static inline std::function<void()> hookBeforeRename;

@@ -1,5 +1,6 @@
 #include "platform/Threads.h"
 
+#include "platform/Host.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -41,11 +42,16 @@ size_t MainThreadQueue::Pending() {
 }
 
 ThreadPool::ThreadPool(unsigned workers) {
-    if (workers == 0) workers = 1;
+    // A build without threads starts none, whatever was asked.
+    if (host::WorkerThreads() == 0) workers = 0;
     for (unsigned i = 0; i < workers; ++i) _threads.emplace_back([this] { Run(); });
 }
 
 ThreadPool::~ThreadPool() {
+    if (_threads.empty()) {
+        WaitIdle();  // what it handed to the main thread runs before it is gone
+        return;
+    }
     {
         std::lock_guard lock(_mutex);
         _stopping = true;
@@ -56,6 +62,10 @@ ThreadPool::~ThreadPool() {
 
 void ThreadPool::Submit(std::function<void()> work) {
     if (!work) return;
+    if (_threads.empty()) {
+        MainThreadQueue::Post(std::move(work));
+        return;
+    }
     {
         std::lock_guard lock(_mutex);
         _queue.push_back(std::move(work));
@@ -64,6 +74,12 @@ void ThreadPool::Submit(std::function<void()> work) {
 }
 
 void ThreadPool::WaitIdle() {
+    if (_threads.empty()) {
+        // The work is on the main thread's queue: run it (and what it posts) now.
+        while (MainThreadQueue::RunPending() > 0) {
+        }
+        return;
+    }
     std::unique_lock lock(_mutex);
     _idle.wait(lock, [this] { return _queue.empty() && _busy == 0; });
 }
@@ -89,7 +105,7 @@ void ThreadPool::Run() {
 }
 
 ThreadPool& ThreadPool::Shared() {
-    static ThreadPool pool(2);
+    static ThreadPool pool(host::WorkerThreads());
     return pool;
 }
 

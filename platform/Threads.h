@@ -23,6 +23,9 @@ public:
     static void SetWake(std::function<void()> wake);
 };
 
+// A pool of no workers (every pool of a browser build without threads) hands
+// each piece of work to MainThreadQueue instead: it runs on the main thread,
+// in the frame loop, or at the latest when the pool is destroyed.
 class ThreadPool {
 public:
     explicit ThreadPool(unsigned workers = 2);

@@ -1,13 +1,15 @@
+// The desktop's web client, over libcurl (the browser build has its own,
+// platform/web/WebClient.cpp).
 #include "platform/WebClient.h"
 
 #include <curl/curl.h>
 
 #include <mutex>
 
+#include "platform/WebClientRules.h"
+
 namespace engine {
 namespace {
-std::atomic<bool> g_cancelled{false};
-
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -36,27 +38,13 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
 }
 
 int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return g_cancelled.load() ? 1 : 0;  // non-zero aborts the transfer
+    return WebClient::Cancelled() ? 1 : 0;  // non-zero aborts the transfer
 }
 }  // namespace
 
-void WebClient::CancelAll() { g_cancelled = true; }
-bool WebClient::Cancelled() { return g_cancelled; }
-void WebClient::ResetCancel() { g_cancelled = false; }
-
 WebResponse WebClient::Send(const WebRequest& request) {
+    if (auto refused = detail::RefuseWebRequest(request)) return *refused;
     WebResponse response;
-    if (g_cancelled) {
-        response.cancelled = true;
-        response.error = "cancelled: the game is quitting";
-        return response;
-    }
-    const bool https = request.url.rfind("https://", 0) == 0;
-    const bool http = request.url.rfind("http://", 0) == 0;
-    if (!https && !(http && request.allowPlainHttp)) {
-        response.error = "refused: only https addresses are requested";
-        return response;
-    }
     GlobalInit();
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -95,7 +83,7 @@ WebResponse WebClient::Send(const WebRequest& request) {
 
     response.body = std::move(transfer.body);
     if (code != CURLE_OK) {
-        if (g_cancelled) {
+        if (Cancelled()) {
             response.cancelled = true;
             response.error = "cancelled: the game is quitting";
         } else if (transfer.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
@@ -108,36 +96,8 @@ WebResponse WebClient::Send(const WebRequest& request) {
         response.body.clear();
         return response;
     }
-    if (response.status < 200 || response.status > 299) {
-        response.error = std::string(StatusName(response.status)) + " " + response.body;
-        return response;
-    }
-    response.ok = true;
+    detail::FinishWebResponse(response);
     return response;
-}
-
-const char* WebClient::StatusName(long status) {
-    switch (status) {
-        case 200: return "OK";
-        case 201: return "Created";
-        case 204: return "No Content";
-        case 301: return "Moved Permanently";
-        case 302: return "Found";
-        case 303: return "See Other";
-        case 307: return "Temporary Redirect";
-        case 308: return "Permanent Redirect";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 408: return "Request Timeout";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        default: return "HTTP error";
-    }
 }
 
 }  // namespace engine

@@ -18,6 +18,10 @@ WRIGGLE_FUZZ_PACKAGES=(
   clang-14 libclang-rt-14-dev
 )
 
+# What the browser build (scripts/web) adds: Emscripten, the browser its test
+# drives, and the picture library that compares its screenshots.
+WRIGGLE_WEB_PACKAGES=(emscripten chromium python3 python3-pil)
+
 ensure_packages() {
   local missing=() p
   for p in "$@"; do

@@ -8,8 +8,8 @@ namespace wriggle_app {
 
 const char* GameUsage() {
     return "usage: wriggle [--level N] [--windowed WxH] [--mute] [--renderer software|accelerated]\n"
-           "               [--data-dir DIR] [--content-dir DIR] [--language NAME] [--verbose]\n"
-           "               [--ads fill|fail|slow] [--ad-testing] [--help] [--version]\n"
+           "               [--data-dir DIR] [--content-dir DIR] [--language NAME] [--hold-at SECONDS]\n"
+           "               [--verbose] [--ads fill|fail|slow] [--ad-testing] [--help] [--version]\n"
            "       wriggle --screenshot FILE.png --after SECONDS [--moves MOVES] [--level N] [--windowed WxH]\n"
            "       wriggle --script FILE [--level N] [--windowed WxH] [--language NAME] [--data-dir DIR]\n"
            "       wriggle --ui-gallery [--screenshot FILE.png --after SECONDS] [--windowed WxH] [--language NAME]\n"
@@ -18,6 +18,8 @@ const char* GameUsage() {
            "  --mute             no sound\n"
            "  --renderer NAME    software or accelerated (default: software where the only OpenGL is a\n"
            "                     software rasteriser, accelerated on a GPU)\n"
+           "  --hold-at SECONDS  play fixed 1/60 s frames (as screenshot mode does) and hold the frame at\n"
+           "                     SECONDS of game time, to compare the window with a screenshot\n"
            "  --verbose          show the game's information lines on the console too (a game in a window\n"
            "                     always writes them to wriggle.log in the data folder)\n"
            "  --screenshot FILE  draw without a window and write the frame seen --after SECONDS of game time\n"
@@ -66,6 +68,7 @@ std::optional<std::string> ParseGameArguments(const std::vector<std::string>& ar
     parser.Flag({"--ad-testing"}, out.adTesting);
     parser.Option("--screenshot", "a file", cli::Store(out.screenshot), {.once = true, .nonEmpty = true});
     parser.Option("--after", "a number of seconds", cli::Seconds(out.after), {.once = true});
+    parser.Option("--hold-at", "a number of seconds", cli::Seconds(out.holdAt), {.once = true});
     parser.Option(
         "--moves", "a string of U, D, L, R",
         [&out](const std::string&, const std::string& value) -> std::optional<std::string> {
@@ -83,6 +86,7 @@ std::optional<std::string> ParseGameArguments(const std::vector<std::string>& ar
     if (!out.screenshot && sawAfter) return "--after is only for --screenshot";
     if (!out.screenshot && sawMoves) return "--moves is only for --screenshot";
     if (out.uiGallery && (sawMoves || parser.Given("--level"))) return "--ui-gallery shows no level: --level and --moves do not apply";
+    if (out.screenshot && parser.Given("--hold-at")) return "--hold-at is only for a window, not --screenshot";
     return std::nullopt;
 }
 

@@ -2,7 +2,7 @@
 // The command line of wriggle, the game.
 //
 //   wriggle [--level N] [--windowed WxH] [--mute] [--renderer software|accelerated] [--data-dir DIR] [--content-dir DIR]
-//           [--language NAME] [--verbose] [--ads fill|fail|slow] [--ad-testing] [--help] [--version]
+//           [--language NAME] [--hold-at SECONDS] [--verbose] [--ads fill|fail|slow] [--ad-testing] [--help] [--version]
 //   wriggle --screenshot FILE.png --after SECONDS [--moves MOVES] [--level N] [--windowed WxH] ...
 //   wriggle --script FILE [--level N] ...
 //   wriggle --ui-gallery [--screenshot FILE.png --after SECONDS] [--windowed WxH] [--language NAME]
@@ -33,6 +33,8 @@ struct GameOptions {
     // Screenshot mode: set when --screenshot is given (together with --after).
     std::optional<std::filesystem::path> screenshot;
     double after = 0.0;  // seconds of game time
+    // In a window: fixed 1/60 s frames up to this game time, then that frame held (< 0: real time).
+    double holdAt = -1.0;
     std::vector<EnumInput> moves;
     // --ads fill|fail|slow: how the test ads behave for this run (else the data folder's ads_sim.json).
     std::optional<std::string> ads;

@@ -131,6 +131,7 @@ int RunGame(const GameOptions& options, std::optional<int> level) {
     SdkServices sdk(scene);
     ScreenAds screenAds = ScreenAdsThroughAdsManager(scene);
     ScreenAds::SetCurrent(&screenAds);
+    window.holdAt = options.holdAt;
     const int status = engine::sdl::RunWindow(scene, window);
     ScreenAds::SetCurrent(nullptr);
     return status;

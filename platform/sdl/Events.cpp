@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/sdl/Keys.h"
 #include "platform/ui/UiSystem.h"
@@ -37,8 +38,19 @@ void EventRouter::SetFocus(bool focused) {
 void EventRouter::SetPaused(bool paused) {
     if (paused == _paused) return;
     _paused = paused;
+    Log::Info(paused ? "Window: paused (in the background)" : "Window: resumed");
     if (onPause) onPause(paused);
     _scene.SendApplicationPause(paused);
+}
+
+void EventRouter::SetHidden(bool hidden) {
+    if (hidden) {
+        SetFocus(false);
+        SetPaused(true);
+    } else {
+        SetPaused(false);
+        SetFocus(true);
+    }
 }
 
 void EventRouter::Handle(const SDL_Event& e) {

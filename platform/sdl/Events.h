@@ -9,6 +9,8 @@
 //   SDL_APP_DIDENTERBACKGROUND              -> (focus lost, then) SendApplicationPause(true)
 //   restored, SDL_APP_WILLENTERFOREGROUND,
 //   SDL_APP_DIDENTERFOREGROUND              -> SendApplicationPause(false) (then focus gained)
+//   SetHidden(true / false) (a browser page  -> as going to the background / coming back
+//   hidden or shown, told by the page)
 //   window closed, SDL_QUIT, SDL_APP_TERMINATING -> a quit request; the window
 //                                              sends SendApplicationQuit once, as it closes
 //
@@ -41,6 +43,9 @@ public:
     void SetGeometry(PixelSize window, PixelSize pixels);
 
     void Handle(const SDL_Event& event);
+    // The page was hidden or shown again (a browser tells it at once, not
+    // through SDL's queue, which is read only when frames run again).
+    void SetHidden(bool hidden);
 
     // Requests for the window, each taken once.
     bool QuitRequested() const { return _quit; }

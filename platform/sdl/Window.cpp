@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/FrameDriver.h"
+#include "platform/Host.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -265,41 +266,53 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         });
 
         RealTimeDriver driver(scene);
+        FixedStepDriver fixed(scene);
         Pacer pacer((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
         const auto opened = Clock::now();
         // The longest sleep at rest: time-driven code in Update hooks still
         // gets a frame now and then.
         constexpr double kLongestSleep = 0.5;
         double slept = 0.0;
-        while (true) {
-            const auto start = Clock::now();
+        auto start = opened;
+        bool presented = false;
+        // One frame; false ends the window.
+        auto step = [&] {
+            start = Clock::now();
             pump();
-            if (router.QuitRequested()) break;
-            driver.TickAfterSleep(slept);
+            if (router.QuitRequested()) return false;
+            if (options.holdAt < 0)
+                driver.TickAfterSleep(slept);
+            else if (scene.GetTime().Now() + 1e-9 < options.holdAt)
+                fixed.Step();
             slept = 0.0;
-            const bool presented = frames->LastFrame().drawn;
+            presented = frames->LastFrame().drawn;
             if (!audio && presented) {
                 // The first frame is on screen: now the sound device (which may
                 // take a while to open, or fail).
                 Log::Info("Window: first frame shown " +
                           std::to_string(int(std::lround(Since(launched) * 1000.0))) + " ms after start");
-                if (options.closeAfterFirstFrame) break;
+                if (options.closeAfterFirstFrame) return false;
                 audio = std::make_unique<MixerAudio>();
                 audio->SetMasterMute(options.mute);
                 audio->SetSuspended(router.Paused());
                 scene.GetAudio().SetBackend(audio.get());
                 Log::Info("Window: audio " + (audio->Driver().empty() ? std::string("none") : audio->Driver()));
             }
-            if (options.closeAfterSeconds > 0 && Since(opened) >= options.closeAfterSeconds) break;
+            return !(options.closeAfterSeconds > 0 && Since(opened) >= options.closeAfterSeconds);
+        };
+        // Between frames, where the loop is ours (a browser paces it itself).
+        auto rest = [&] {
             if (router.Paused()) {
                 // In the background: a frame now and then, woken by any event.
                 const auto sleepStart = Clock::now();
                 SDL_WaitEventTimeout(nullptr, 100);
                 slept = Since(sleepStart);
-                continue;
+                return;
             }
             const double due = scene.SecondsToNextDue(kLongestSleep);
-            if (!presented && due > 0.0 && MainThreadQueue::Pending() == 0) {
+            // Fixed frames on their way to a held time are owed at once.
+            const bool owed = options.holdAt >= 0 && scene.GetTime().Now() + 1e-9 < options.holdAt;
+            if (!presented && !owed && due > 0.0 && MainThreadQueue::Pending() == 0) {
                 // Nothing changed on screen and nothing is due: wait for an
                 // event, a posted action, or the next due routine.
                 double wait = due;
@@ -308,10 +321,13 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
                 const auto sleepStart = Clock::now();
                 if (wait > 0.001) SDL_WaitEventTimeout(nullptr, int(std::ceil(wait * 1000.0)));
                 slept = Since(sleepStart);
-                continue;
+                return;
             }
             pacer.AfterFrame(Since(start), presented);
-        }
+        };
+        host::SetVisibilityListener([&router](bool hidden) { router.SetHidden(hidden); });
+        host::RunFrames(step, rest);
+        host::SetVisibilityListener({});
         scene.SendApplicationQuit();
 
         MainThreadQueue::SetWake({});

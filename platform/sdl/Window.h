@@ -35,6 +35,9 @@ struct WindowOptions {
     RendererChoice renderer = RendererChoice::Automatic;
     // Where rasters of the art are kept between runs (empty: nowhere).
     std::filesystem::path rasterCache;
+    // >= 0: frames are fixed 1/60 s steps (as in screenshot mode) until the
+    // game time reaches this, and then that frame is held: no more frames run.
+    double holdAt = -1.0;
 };
 
 // Whether a window can be opened here. On false, `problem` (when given) gets
@@ -42,7 +45,8 @@ struct WindowOptions {
 // RunWindow, which takes it over (it is started once per run).
 bool HasDisplay(std::string* problem = nullptr);
 
-// Opens the window and runs the scene in real time until the window closes;
+// Opens the window and runs the scene in real time until the window closes
+// (in a browser, the page runs the frames and this never returns);
 // the scene's components then get SendApplicationQuit. The scene's input
 // hook, draw and audio backends are the window's while it runs; after, the
 // hook is cleared and the engine's null draw and headless audio backends are

@@ -46,6 +46,9 @@ TEST(GameArguments, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(shot.after, 1.5);
     EXPECT_EQ(shot.moves, (std::vector<EnumInput>{EnumInput::Right, EnumInput::Right, EnumInput::Up, EnumInput::Left}));
     EXPECT_EQ(shot.level, 3);
+    EXPECT_LT(shot.holdAt, 0.0);  // real time unless asked
+
+    EXPECT_DOUBLE_EQ(Parse({"--hold-at", "2.5", "--level", "1"}).holdAt, 2.5);
 
     EXPECT_TRUE(Parse({"--help"}).help);
     EXPECT_TRUE(Parse({"--version"}).version);
@@ -85,6 +88,9 @@ TEST(GameArguments, RejectsBadArgumentsWithOneLine) {
         {{"--screenshot", "a.png", "--after", "-1"}, "not a number of seconds"},
         {{"--screenshot", "a.png", "--after", "nan"}, "not a number of seconds"},
         {{"--screenshot", "a.png", "--after", "1", "--moves", "RX"}, "'X' at position 2"},
+        {{"--hold-at", "-2"}, "not a number of seconds"},
+        {{"--hold-at", "1", "--hold-at", "2"}, "given twice"},
+        {{"--screenshot", "a.png", "--after", "1", "--hold-at", "1"}, "only for a window"},
     };
     for (const Case& c : cases) {
         GameOptions out;

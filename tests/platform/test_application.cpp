@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -302,4 +305,27 @@ TEST(Application, DeviceLanguageComesFromTheOptionThenTheLocaleThenTheSystem) {
     }
     Application::SetSystemLocale({});
     Application::Init({dir.Path(), {}, "en"});
+}
+
+// Without threads (a browser build), the work runs on the main thread, in the
+// frame loop's turn through MainThreadQueue, in the order it was submitted.
+TEST(ThreadPool, WithoutWorkersRunsTheWorkOnTheMainThreadInOrder) {
+    engine::MainThreadQueue::RunPending();
+    const std::thread::id main = std::this_thread::get_id();
+    std::vector<int> order;
+    bool elsewhere = false;
+    engine::ThreadPool pool(0);
+    EXPECT_EQ(pool.Workers(), 0u);
+    for (int i = 1; i <= 3; ++i)
+        pool.Submit([&, i] {
+            order.push_back(i);
+            elsewhere |= std::this_thread::get_id() != main;
+        });
+    EXPECT_TRUE(order.empty()) << "nothing runs before the main thread's turn";
+    EXPECT_EQ(engine::MainThreadQueue::RunPending(), 3);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    pool.Submit([&] { order.push_back(4); });
+    pool.WaitIdle();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_FALSE(elsewhere);
 }

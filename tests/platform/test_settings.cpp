@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "platform/FrameDriver.h"
 #include "platform/GameObject.h"
@@ -359,4 +360,28 @@ TEST(Settings, ASaveNeverWritesThroughALinkPlantedAsItsTemporaryFile) {
     EXPECT_EQ(fs::status(dir / "settings.json").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Settings(dir / "settings.json").GetInt("FirstPlay"), 1);
+}
+
+// What the browser build relies on to copy the data folder: one word after
+// each save, with the new file already in its place.
+TEST(Settings, EachSaveThatReachesTheFileIsToldOnceTheFileIsInPlace) {
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    Settings store(file);
+    std::vector<int> seen;  // the value on disk at each word
+    store.onSaved = [&] { seen.push_back(Settings(file).GetInt("UnlockLevel1", -1)); };
+    store.SetInt("UnlockLevel1", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.Flush());  // nothing pending: no save, no word
+    store.SetInt("UnlockLevel1", 2);
+    store.SetInt("UnlockLevel2", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+
+    int told = 0;
+    Settings memory;  // a store that is never on disk has nothing to keep
+    memory.onSaved = [&] { ++told; };
+    memory.SetInt("UnlockLevel1", 1);
+    EXPECT_TRUE(memory.Flush());
+    EXPECT_EQ(told, 0);
 }

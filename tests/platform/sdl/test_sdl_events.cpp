@@ -295,3 +295,20 @@ TEST(SdlEvents, APressOverTheBarsReachesTheButtonInTheWindowsCorner) {
     }
     Input::Reset();
 }
+
+// A browser tells of its page hidden and shown at once, beside SDL's queue:
+// the same notifications as a phone's background, one per change.
+TEST_F(Routed, APageHiddenAndShownIsTheBackgroundAndBack) {
+    std::vector<bool> held;
+    router.onPause = [&](bool paused) { held.push_back(paused); };
+    router.SetHidden(true);
+    router.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    router.SetHidden(true);
+    EXPECT_TRUE(router.Paused());
+    EXPECT_FALSE(router.Focused());
+    router.SetHidden(false);
+    router.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(notes.seen, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+    EXPECT_EQ(held, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(router.Paused());
+}

@@ -89,6 +89,37 @@ TEST(SdlWindow, RunsTheSceneUntilTheWindowClosesAndQuitsOnce) {
     EXPECT_EQ(Application::ScreenHeight(), 1920);
 }
 
+// Counts frames and the game time they end at.
+class Clock : public Component {
+public:
+    int frames = 0;
+    double last = -1.0;
+
+protected:
+    void Update() override {
+        ++frames;
+        last = GetTime().Now();
+    }
+};
+
+// Held at a game time (to compare the window with a screenshot): fixed 1/60 s
+// frames up to it, whatever the real time, and then no frame at all.
+TEST(SdlWindow, AHeldWindowStepsFixedFramesToItsTimeAndStopsThere) {
+    Setting offscreen("SDL_VIDEODRIVER", "offscreen");
+    Setting software("SDL_RENDER_DRIVER", "software");
+    Setting plain("SDL_FRAMEBUFFER_ACCELERATION", "0");
+    Scene scene;
+    scene.CreateObject("Camera").AddComponent<Camera>();
+    Clock& clock = scene.CreateObject("Clock").AddComponent<Clock>();
+    WindowOptions options;
+    options.mute = true;
+    options.holdAt = 0.25;
+    options.closeAfterSeconds = 1.0;  // four times the held time in frames at 60 a second
+    EXPECT_EQ(RunWindow(scene, options), 0);
+    EXPECT_EQ(clock.frames, 15);
+    EXPECT_NEAR(clock.last, 0.25, 1e-9);
+}
+
 TEST(SdlWindow, NoDisplayIsSaidInOneLine) {
     Setting none("SDL_VIDEODRIVER", "no_such_video_driver");
     std::string problem;
