@@ -39,9 +39,11 @@ public:
 template <class Service, class Absent>
 struct Installed {
     Service* current = nullptr;
+    // The stand-in is never destroyed: whatever lives until exit (a scene
+    // torn down by a static owner, say) may still unsubscribe from it then.
     Service& Get() {
-        static Absent absent;
-        return current ? *current : absent;
+        static Absent* const absent = new Absent;
+        return current ? *current : *absent;
     }
 };
 
