@@ -5,10 +5,9 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
-std::optional<TesselPopupForceUpdateLanguage> TesselPopupForceUpdateLanguage::Load() {
-    nlohmann::json doc;
-    if (!engine::Resources::LoadJson(ResourceName, doc)) return std::nullopt;
-    const std::string origin = std::string("\"") + ResourceName + "\"";
+namespace {
+std::optional<TesselPopupForceUpdateLanguage> FromJson(const nlohmann::json& doc, const std::string& name) {
+    const std::string origin = "\"" + name + "\"";
     if (!doc.is_object() || !doc.contains("localizeInfos") || !doc["localizeInfos"].is_array()) {
         engine::Log::Error(origin + " needs \"localizeInfos\", a list of entries");
         return std::nullopt;
@@ -33,6 +32,20 @@ std::optional<TesselPopupForceUpdateLanguage> TesselPopupForceUpdateLanguage::Lo
         if (ok) table.localizeInfos.push_back(std::move(info));
     }
     return table;
+}
+}  // namespace
+
+std::optional<TesselPopupForceUpdateLanguage> TesselPopupForceUpdateLanguage::Load() {
+    nlohmann::json doc;
+    if (!engine::Resources::LoadJson(ResourceName, doc)) return std::nullopt;
+    return FromJson(doc, ResourceName);
+}
+
+std::optional<TesselPopupForceUpdateLanguage> TesselPopupForceUpdateLanguage::Parse(const std::string& text,
+                                                                                    const std::string& origin) {
+    nlohmann::json doc;
+    if (!engine::Resources::ParseJson(text, origin, doc)) return std::nullopt;
+    return FromJson(doc, origin);
 }
 
 const LocalizeInfo* TesselPopupForceUpdateLanguage::Find(const std::string& language) const {

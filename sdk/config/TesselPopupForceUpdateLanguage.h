@@ -22,6 +22,8 @@ struct TesselPopupForceUpdateLanguage {
     // Loads the asset; nothing (after an error naming the resource and the
     // entry) when it is missing or malformed.
     static std::optional<TesselPopupForceUpdateLanguage> Load();
+    // Reads the asset's text that came from `origin`, named in the errors.
+    static std::optional<TesselPopupForceUpdateLanguage> Parse(const std::string& text, const std::string& origin);
     // The first entry for exactly that language name (case matters), or null.
     const LocalizeInfo* Find(const std::string& language) const;
 };

@@ -13,13 +13,24 @@ std::unique_ptr<TesselSettings> g_current;
 }  // namespace
 
 TesselSettings TesselSettings::Load() {
-    TesselSettings settings;
     const std::string name = "Sdk/TesselSettings";
-    if (engine::Resources::Find(name, ".json", true).empty()) return settings;
+    const std::filesystem::path file = engine::Resources::Find(name, ".json", true);
+    if (file.empty()) return {};
+    std::string why;
+    const std::optional<std::string> text = engine::Resources::ReadFile(file, engine::Resources::kMaxContentBytes, &why);
+    if (!text) {
+        engine::Log::Error("TesselSettings: cannot read \"" + name + "\" (" + file.string() + "): " + why);
+        return {};
+    }
+    return Parse(*text, name);
+}
+
+TesselSettings TesselSettings::Parse(const std::string& text, const std::string& origin) {
+    TesselSettings settings;
     nlohmann::json doc;
-    if (!engine::Resources::LoadJson(name, doc)) return settings;
+    if (!engine::Resources::ParseJson(text, origin, doc)) return settings;
     if (!doc.is_object()) {
-        engine::Log::Error("TesselSettings: \"" + name + "\" must hold a JSON object");
+        engine::Log::Error("TesselSettings: \"" + origin + "\" must hold a JSON object");
         return settings;
     }
     for (auto [key, field] : {std::pair{"gatewayHost", &settings.gatewayHost}, std::pair{"caFile", &settings.caFile},
@@ -28,7 +39,7 @@ TesselSettings TesselSettings::Load() {
         if (doc[key].is_string())
             *field = doc[key].get<std::string>();
         else
-            engine::Log::Error("TesselSettings: \"" + name + "\" field \"" + key + "\" must be text");
+            engine::Log::Error("TesselSettings: \"" + origin + "\" field \"" + key + "\" must be text");
     }
     return settings;
 }

@@ -23,4 +23,7 @@ struct TesselSettings {
     // Reads them from the content file; a missing file gives the defaults,
     // a malformed one the defaults with an error naming the file and field.
     static TesselSettings Load();
+    // Reads settings text that came from `origin`: the same rules as Load,
+    // errors naming `origin` and the field.
+    static TesselSettings Parse(const std::string& text, const std::string& origin);
 };
