@@ -100,6 +100,7 @@ void AudioSource::Play() {
         return;
     }
     AudioSystem& audio = GetScene().GetAudio();
+    if (audio.Silenced()) return;
     if (_voice == 0) _voice = audio.NewVoice();
     _sent = Settings();
     audio.Backend().Play(_voice, _sent);

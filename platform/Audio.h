@@ -102,6 +102,9 @@ public:
 
     void SetPaused(bool paused);
     bool Paused() const { return _paused; }
+    // While silenced, Play starts nothing (sources already playing go on).
+    void SetSilenced(bool silenced) { _silenced = silenced; }
+    bool Silenced() const { return _silenced; }
 
     // Engine use.
     void BeginFrame(double unscaledTime, double delta);
@@ -118,6 +121,7 @@ private:
     std::vector<AudioSource*> _sources;
     std::uint32_t _nextVoice = 1;
     bool _paused = false;
+    bool _silenced = false;
 };
 
 class AudioSource final : public Component {

@@ -144,6 +144,8 @@ const char* Input::KeyName(Key key) {
         case Key::Backspace: return "Backspace";
         case Key::F11: return "F11";
         case Key::Tab: return "Tab";
+        case Key::Z: return "Z";
+        case Key::R: return "R";
         case Key::None:
         case Key::Count: break;
     }

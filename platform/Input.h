@@ -36,6 +36,7 @@ enum class Key : std::uint8_t {
     A, S, D, W,
     Up, Down, Left, Right,
     Escape, Space, Enter, Backspace, F11, Tab,
+    Z, R,
     Count
 };
 

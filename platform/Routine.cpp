@@ -150,7 +150,16 @@ void RoutineScheduler::Finish(RoutineTask& task) {
     if (auto root = std::exchange(task.root, {})) root.destroy();
 }
 
-void RoutineScheduler::ResumeDue() {
+void RoutineScheduler::ShiftWaits(const std::function<bool(const Component&)>& only, std::int64_t micros,
+                                  std::int64_t unscaledMicros, std::uint64_t frames) {
+    for (const auto& task : _tasks) {
+        if (task->dead || !task->waiting || !task->owner || !only(*task->owner)) continue;
+        task->dueMicros -= task->unscaled ? unscaledMicros : micros;
+        task->waitFrame = task->waitFrame > frames ? task->waitFrame - frames : 0;
+    }
+}
+
+void RoutineScheduler::ResumeDue(const std::function<bool(const Component&)>& only) {
     const Time& time = _scene.GetTime();
     const std::int64_t now = time.NowMicros();
     const std::int64_t unscaledNow = Time::ToMicros(time.UnscaledNow());
@@ -159,7 +168,8 @@ void RoutineScheduler::ResumeDue() {
     _due.clear();
     for (const auto& task : _tasks)
         if (!task->dead && task->waiting && frame > task->waitFrame &&
-            (task->unscaled ? unscaledNow : now) >= task->dueMicros)
+            (task->unscaled ? unscaledNow : now) >= task->dueMicros &&
+            (!only || (task->owner && only(*task->owner))))
             _due.push_back(task.get());
     std::sort(_due.begin(), _due.end(), [](const RoutineTask* a, const RoutineTask* b) {
         return a->dueMicros != b->dueMicros ? a->dueMicros < b->dueMicros : a->id < b->id;

@@ -2,6 +2,7 @@
 // Engine-internal: the scene's routine scheduler. Not for game code.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,8 +48,13 @@ public:
     std::int64_t MicrosToNextDue(std::int64_t now) const;
     bool Running() const { return _runningDepth > 0; }
 
-    // The routines phase of a frame.
-    void ResumeDue();
+    // The routines phase of a frame; with `only`, just the routines whose
+    // owner it accepts.
+    void ResumeDue(const std::function<bool(const Component&)>& only = {});
+    // Moves the waits of the routines `only` accepts back by `micros` (scaled
+    // or unscaled, after the wait's own clock) and `frames` frames.
+    void ShiftWaits(const std::function<bool(const Component&)>& only, std::int64_t micros,
+                    std::int64_t unscaledMicros, std::uint64_t frames);
 
     void BeginWait(RoutineTask& task, std::coroutine_handle<> leaf, double seconds, bool nextFrame, bool unscaled);
 

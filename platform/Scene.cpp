@@ -573,6 +573,69 @@ void Scene::Frame(double unscaledDelta) {
     _inFrame = false;
 }
 
+bool Scene::StepPart(const std::function<bool(const GameObject&)>& inPart, double step,
+                     const std::function<bool()>& done, double maxSeconds) {
+    if (_routines->Running()) {
+        Log::Error("Scene::StepPart was called from a routine; ignored");
+        return false;
+    }
+    auto live = [&](const GameObject& object) { return !object.IsDestroyPending() && inPart(object); };
+    auto ownedByPart = [&](const Component& c) { return !c.IsDestroyPending() && live(c.Object()); };
+    auto runs = [&](Component* c) { return c && c->_enableNotified && !c->IsDestroyPending() && live(*c->_object); };
+
+    const Time before = _time;
+    const bool silenced = _audio->Silenced();
+    _audio->SetSilenced(true);
+    bool reached = false;
+    const double steps = step > 0.0 ? std::ceil(maxSeconds / step - 1e-6) : 0.0;
+    for (double ran = 0.0;; ++ran) {
+        if (done()) {
+            reached = true;
+            break;
+        }
+        if (ran >= steps) break;
+        _time.Advance(step);
+        for (std::size_t i = 0; i < _components.size(); ++i) {
+            Component* c = _components[i];
+            if (runs(c) && !c->_started) {
+                c->_started = true;
+                HookScope scope(*this);
+                c->Start();
+            }
+        }
+        const std::size_t updating = _components.size();
+        for (std::size_t i = 0; i < updating && i < _components.size(); ++i) {
+            Component* c = _components[i];
+            if (runs(c) && c->_started) {
+                HookScope scope(*this);
+                c->Update();
+            }
+        }
+        _routines->ResumeDue(ownedByPart);
+        {
+            HookScope scope(*this);
+            _tweens->Advance(live);
+        }
+        const std::size_t late = _components.size();
+        for (std::size_t i = 0; i < late && i < _components.size(); ++i) {
+            Component* c = _components[i];
+            if (runs(c) && c->_started) {
+                HookScope scope(*this);
+                c->LateUpdate();
+            }
+        }
+    }
+    _audio->SetSilenced(silenced);
+    const std::int64_t micros = _time.NowMicros() - before.NowMicros();
+    const std::int64_t unscaledMicros = Time::ToMicros(_time.UnscaledNow()) - Time::ToMicros(before.UnscaledNow());
+    const std::uint64_t frames = _time.FrameCount() - before.FrameCount();
+    _time = before;
+    _routines->ShiftWaits(ownedByPart, micros, unscaledMicros, frames);
+    _tweens->ShiftStarts(live, micros, unscaledMicros);
+    if (!_inFrame && _hookDepth == 0) SceneOps::Flush(*this);
+    return reached;
+}
+
 std::size_t Scene::PendingRoutineCount() const { return _routines->PendingCount(); }
 
 double Scene::SecondsToNextDue(double none) const {

@@ -103,6 +103,20 @@ public:
     void Frame(double unscaledDelta);
     bool InFrame() const { return _inFrame; }
 
+    // Steps one part of the scene on its own, at once: frames of `step`
+    // seconds in which only the components on objects that `inPart` accepts
+    // have Start, Update, their routines and LateUpdate, only tweens of those
+    // objects advance, and no sound starts. It stops when `done` answers true
+    // (asked before each frame) or after `maxSeconds`, and answers whether
+    // `done` came true. The clock is then set back: for the rest of the scene
+    // no time has passed, and the part's pending waits and tweens move back
+    // with it. Objects destroyed meanwhile go at the end of the current frame
+    // (or at once between frames); until then they are left out of the part.
+    // Callable from inside a frame (a key press, a button), not from a routine
+    // or a tween of the part itself.
+    bool StepPart(const std::function<bool(const GameObject&)>& inPart, double step,
+                  const std::function<bool()>& done, double maxSeconds);
+
     Time& GetTime() { return _time; }
     const Time& GetTime() const { return _time; }
     Tweens& GetTweens() { return *_tweens; }

@@ -271,8 +271,21 @@ bool StepSequence(TweenState& s, std::int64_t now) {
 }
 }  // namespace
 
-void Tweens::Advance() {
+void Tweens::ShiftStarts(const std::function<bool(const GameObject&)>& only, std::int64_t micros,
+                         std::int64_t unscaledMicros) {
+    for (const std::shared_ptr<TweenState>& s : _running) {
+        if (!s->Running() || !only(*s->key)) continue;
+        const std::int64_t by = s->unscaled ? unscaledMicros : micros;
+        s->startMicros -= by;
+        if (s->waitUntil >= 0) s->waitUntil -= by;
+    }
+}
+
+void Tweens::Advance(const std::function<bool(const GameObject&)>& only) {
     _advancing = true;
+    // A tween outside `only` is passed over; a tween whose target is gone is
+    // still retired below.
+    auto skip = [&](const TweenState& s) { return only && s.TargetAlive() && !only(*s.key); };
     const std::int64_t scaledNow = _time.NowMicros();
     const std::int64_t unscaledNow = Time::ToMicros(_time.UnscaledNow());
     const std::size_t n = _running.size();
@@ -284,6 +297,7 @@ void Tweens::Advance() {
             s->current.Kill();
             continue;
         }
+        if (skip(*s)) continue;
         const std::int64_t now = s->unscaled ? unscaledNow : scaledNow;
         if (s->kind == TweenKind::Sequence) continue;  // after the tweens, below
         const std::int64_t elapsed = now - s->startMicros;
@@ -308,7 +322,7 @@ void Tweens::Advance() {
     // lets the next one begin in it.
     for (std::size_t i = 0; i < n; ++i) {
         std::shared_ptr<TweenState> s = _running[i];
-        if (!s->active || s->kind != TweenKind::Sequence) continue;
+        if (!s->active || s->kind != TweenKind::Sequence || skip(*s)) continue;
         if (!StepSequence(*s, s->unscaled ? unscaledNow : scaledNow)) continue;
         s->active = false;
         if (s->onComplete) {

@@ -129,8 +129,14 @@ public:
     std::size_t ActiveCount() const;
     std::size_t ActiveCount(const GameObject& target) const;
 
-    // Engine use: the scene calls this in the tweens phase of each frame.
-    void Advance();
+    // Engine use: the scene calls this in the tweens phase of each frame;
+    // with `only`, just the tweens of the objects it accepts advance.
+    void Advance(const std::function<bool(const GameObject&)>& only = {});
+    // Engine use: moves the start (and a sequence's pending interval) of the
+    // tweens of the objects `only` accepts back by `micros` (unscaled ones by
+    // `unscaledMicros`).
+    void ShiftStarts(const std::function<bool(const GameObject&)>& only, std::int64_t micros,
+                     std::int64_t unscaledMicros);
 
 private:
     std::shared_ptr<detail::TweenState> Add(std::shared_ptr<detail::TweenState> state);

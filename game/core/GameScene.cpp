@@ -75,6 +75,19 @@ const char* WormStatusName(EnumWormStatus status) {
     return "?";
 }
 
+bool BoardAtRest(const TUVWorm* worm, const TUVMapMatrixControl* board) {
+    if (!worm) return true;
+    if (worm->isMove || worm->HasPendingRoutines()) return false;
+    if (board) {
+        for (const auto& handle : board->RockList()) {
+            const TUVRock* rock = handle.Get();
+            if (rock && rock->Coordinates.y <= ObjectsMatrixMap::LastPlayRow && rock->HasPendingRoutines())
+                return false;
+        }
+    }
+    return true;
+}
+
 // ---- HeadlessGame --------------------------------------------------------------
 
 HeadlessGame::HeadlessGame(const std::string& resource)
@@ -138,19 +151,7 @@ void HeadlessGame::Step(int frames) { _driver->Step(frames); }
 
 double HeadlessGame::Now() const { return _scene->GetTime().Now(); }
 
-bool HeadlessGame::AtRest() const {
-    const TUVWorm* worm = _worm.Get();
-    if (!worm) return true;
-    if (worm->isMove || worm->HasPendingRoutines()) return false;
-    if (const TUVMapMatrixControl* board = _board.Get()) {
-        for (const auto& handle : board->RockList()) {
-            const TUVRock* rock = handle.Get();
-            if (rock && rock->Coordinates.y <= ObjectsMatrixMap::LastPlayRow && rock->HasPendingRoutines())
-                return false;
-        }
-    }
-    return true;
-}
+bool HeadlessGame::AtRest() const { return BoardAtRest(_worm.Get(), _board.Get()); }
 
 bool HeadlessGame::WaitForRest(double maxSeconds) {
     return _driver->StepUntil([this] { return AtRest(); }, maxSeconds);

@@ -62,6 +62,11 @@ struct ReplayResult {
     ObjectsMatrixMap board;             // the board matrix at the end
 };
 
+// At rest: the worm's move lock is open and no routine is pending on the worm
+// or on a rock still in the play area (row 42 or above; a rock below falls for
+// ever and does not count). No worm counts as at rest.
+bool BoardAtRest(const TUVWorm* worm, const TUVMapMatrixControl* board);
+
 // One game scene, driven headless by a fixed 1/60 s step.
 class HeadlessGame {
 public:
@@ -89,9 +94,7 @@ public:
     // Game time of the scene, in seconds.
     double Now() const;
 
-    // At rest: the worm's move lock is open and no routine is pending on the
-    // worm or on a rock still in the play area (row 42 or above; a rock below
-    // falls for ever and does not count).
+    // BoardAtRest for this scene's worm and board.
     bool AtRest() const;
     // Steps until at rest, for at most `maxSeconds` of game time. True when rest came.
     bool WaitForRest(double maxSeconds = 30.0);

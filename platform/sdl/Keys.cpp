@@ -25,6 +25,8 @@ Key KeyFromScancode(std::int32_t scancode) {
         case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
         case SDL_SCANCODE_F11: return Key::F11;
         case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_Z: return Key::Z;  // with Ctrl held too: Ctrl+Z
+        case SDL_SCANCODE_R: return Key::R;
         default: return Key::None;
     }
 }

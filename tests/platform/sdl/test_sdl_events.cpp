@@ -94,7 +94,8 @@ TEST(SdlKeys, ScancodesMapToTheKeysTheGameReads) {
         {"Left", Key::Left},   {"Down", Key::Down},   {"Right", Key::Right},   {"Up", Key::Up},
         {"Escape", Key::Escape}, {"AC Back", Key::Escape}, {"Space", Key::Space},
         {"Return", Key::Enter}, {"Keypad Enter", Key::Enter}, {"Backspace", Key::Backspace},
-        {"F11", Key::F11},     {"Q", Key::None},      {"Left Shift", Key::None}, {"no such key", Key::None},
+        {"F11", Key::F11},     {"Z", Key::Z},         {"R", Key::R},
+        {"Q", Key::None},      {"Left Shift", Key::None}, {"no such key", Key::None},
     };
     for (const Case& c : cases) EXPECT_EQ(KeyFromScancodeName(c.sdlName), c.key) << c.sdlName;
     EXPECT_EQ(KeyFromScancodeName(nullptr), Key::None);
