@@ -6,6 +6,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Swipe.h"
 #include "platform/ui/Widgets.h"
 
 namespace engine::ui {
@@ -113,6 +114,10 @@ void RegisterUiComponents() {
         r.Read("disabledImage", b.disabledImage);
     });
     ComponentRegistry::Register<ScrollRect>("ScrollRect", BindScrollRect);
+    ComponentRegistry::Register<SwipeArea>("SwipeArea", [](SwipeArea& s, FieldReader& r) {
+        r.Read("minDistance", s.rule.minDistance);
+        r.Read("axisRatio", s.rule.axisRatio);
+    });
     ComponentRegistry::Register<Animator>("Animator", [](Animator& a, FieldReader& r) {
         r.Read("unscaledTime", a.unscaledTime);
         if (const auto* c = r.Raw("controller")) {
