@@ -1,11 +1,13 @@
 // The board headless: loading a level, one frame of a loaded level, and a
-// whole replay of a 20-move solution (load, play, wait for rest).
+// whole replay of a 20-move solution (load, play, wait for rest), and an undo
+// after 1, 10 and 19 of those moves.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "game/core/GameScene.h"
+#include "game/core/MoveUndo.h"
 #include "game/core/TUVGameController.h"
 #include "game/pieces/BoardText.h"
 #include "platform/Log.h"
@@ -75,5 +77,27 @@ void BM_Replay20Moves(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Replay20Moves)->Unit(benchmark::kMillisecond);
+
+// One undo after n moves of the solution: the level loaded again and n - 1
+// moves replayed inside one call. This is the frame an undo stalls.
+void BM_UndoAfterMoves(benchmark::State& state) {
+    Session session;
+    const std::vector<EnumInput> solution = Solution();
+    const std::size_t n = std::size_t(state.range(0));
+    MoveUndo undo;
+    TUVGameController& controller = *session.game.Controller();
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.game.LoadLevel(0);
+        undo.Clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            undo.Move(*session.game.Worm(), *session.game.Board(), solution[i]);
+            session.game.WaitForRest();
+        }
+        state.ResumeTiming();
+        if (!undo.Undo(controller)) state.SkipWithError("the undo was refused");
+    }
+}
+BENCHMARK(BM_UndoAfterMoves)->Arg(1)->Arg(10)->Arg(19)->Unit(benchmark::kMillisecond);
 
 }  // namespace
