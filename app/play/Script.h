@@ -8,6 +8,9 @@
 //   key K                      a key goes down and up (A, S, D, W, Up, Down,
 //                              Left, Right, Escape, Space, Enter, Tab)
 //   wait S                     S seconds of game time pass
+//   swipe X1 Y1 X2 Y2          a press at (X1, Y1) dragged to (X2, Y2) over 0.2 s and
+//                              let go there (canvas pixels, 1080 x 1920, y down)
+//   expect-worm X,Y X,Y ...    once the board is at rest, the worm's cells, head first
 //   expect-view NAME           NAME is the one screen shown
 //   expect-text PATH TEXT      the label at PATH reads TEXT (the rest of the line)
 //   expect-shown PATH          the object at PATH is active (expect-hidden: is not)
@@ -21,6 +24,7 @@
 // closes with "ad close" or "ad reward".
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Input.h"
@@ -29,13 +33,15 @@ namespace wriggle_app {
 
 struct ScriptLine {
     enum class Command { Click, Key, Wait, ExpectView, ExpectText, ExpectShown, ExpectHidden, ExpectSetting, AdClose, AdReward, AdUnavailable,
-                         AdAvailable, Screenshot };
+                         AdAvailable, Screenshot, Swipe, ExpectWorm };
     int number = 0;  // 1-based line of the file
     Command command = Command::Wait;
     std::string path;   // click, expect-text: the path; expect-view: the name; expect-setting: the key; screenshot: the file
     std::string text;   // expect-text: the text; expect-setting: the value
     engine::Key key = engine::Key::None;
     double seconds = 0.0;
+    float swipe[4] = {};                // swipe: X1, Y1, X2, Y2
+    std::vector<std::pair<int, int>> worm;  // expect-worm: the cells, head first
 };
 
 // Reads a script. On a line that is not a command, answers false with

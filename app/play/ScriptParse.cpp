@@ -106,12 +106,40 @@ bool ParseScript(const std::string& text, std::vector<ScriptLine>& out, std::str
             else if (rest == "unavailable") line.command = C::AdUnavailable;
             else if (rest == "available") line.command = C::AdAvailable;
             else return fail("ad takes close, reward, unavailable or available, not \"" + rest + "\"");
+        } else if (word == "swipe") {
+            std::istringstream numbers(rest);
+            std::string item;
+            int count = 0;
+            while (numbers >> item) {
+                errno = 0;
+                char* end = nullptr;
+                const double v = std::strtod(item.c_str(), &end);
+                if (errno != 0 || end == item.c_str() || *end != '\0' || !std::isfinite(v) || v < -10000 || v > 10000)
+                    return fail("\"" + item + "\" is not a canvas coordinate");
+                if (count == 4) return fail("swipe takes four numbers: X1 Y1 X2 Y2");
+                line.swipe[count++] = float(v);
+            }
+            if (count != 4) return fail("swipe takes four numbers: X1 Y1 X2 Y2");
+            line.command = C::Swipe;
+        } else if (word == "expect-worm") {
+            std::istringstream cells(rest);
+            std::string item;
+            while (cells >> item) {
+                int x = 0, y = 0;
+                char comma = 0, extra = 0;
+                std::istringstream one(item);
+                if (!(one >> x >> comma >> y) || comma != ',' || (one >> extra) || x < 0 || y < 0 || x > 99 || y > 99)
+                    return fail("\"" + item + "\" is not a cell X,Y");
+                line.worm.emplace_back(x, y);
+            }
+            if (line.worm.size() < 2) return fail("expect-worm needs the worm's cells, head first (two at least)");
+            line.command = C::ExpectWorm;
         } else if (word == "screenshot") {
             if (!needOne("a file")) return false;
             line.command = C::Screenshot;
             line.path = rest;
         } else {
-            return fail("\"" + word + "\" is not a command (click, key, wait, expect-view, expect-text, expect-shown, expect-hidden, expect-setting, ad, screenshot)");
+            return fail("\"" + word + "\" is not a command (click, key, wait, expect-view, expect-text, expect-shown, expect-hidden, expect-setting, expect-worm, swipe, ad, screenshot)");
         }
         out.push_back(std::move(line));
     }

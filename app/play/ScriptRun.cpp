@@ -70,6 +70,8 @@ public:
                 _game.Step();
                 return {};
             case C::Wait: _game.Driver().StepSeconds(line.seconds); return {};
+            case C::Swipe: return Swipe(line.swipe);
+            case C::ExpectWorm: return ExpectWorm(line.worm);
             case C::ExpectView: return ExpectView(line.path);
             case C::ExpectText: return ExpectText(line.path, line.text);
             case C::ExpectSetting: return ExpectSetting(line.path, line.text);
@@ -111,6 +113,31 @@ private:
         if (_ads.shown) return "an ad is on screen; close it first (ad close, ad reward)";
         if (button->IsInteractable()) button->Invoke();
         _game.Step();
+        return {};
+    }
+
+    std::string Swipe(const float (&at)[4]) {
+        if (_ads.shown) return "an ad is on screen; close it first (ad close, ad reward)";
+        const engine::Vector2 from{at[0], at[1]}, to{at[2], at[3]};
+        engine::Input::PointerDown(from);
+        _game.Step();
+        constexpr int kFrames = 12;  // 0.2 s
+        for (int i = 1; i <= kFrames; ++i) {
+            engine::Input::PointerMove(engine::Vector2::Lerp(from, to, float(i) / float(kFrames)));
+            _game.Step();
+        }
+        engine::Input::PointerUp(to);
+        _game.Step();
+        return {};
+    }
+
+    std::string ExpectWorm(const std::vector<std::pair<int, int>>& cells) {
+        if (!_game.WaitForRest()) return "the board did not come to rest";
+        std::string seen;
+        for (const Coordinates& c : _game.WormCells()) seen += (seen.empty() ? "" : " ") + std::to_string(c.x) + "," + std::to_string(c.y);
+        std::string wanted;
+        for (const auto& [x, y] : cells) wanted += (wanted.empty() ? "" : " ") + std::to_string(x) + "," + std::to_string(y);
+        if (seen != wanted) return "the worm is at " + seen + ", not " + wanted;
         return {};
     }
 

@@ -5,6 +5,7 @@
 #include "game/core/TUVGameController.h"
 #include "game/core/TUVMapMatrixControl.h"
 #include "game/pieces/TUVWorm.h"
+#include "game/screens/GameplayComforts.h"
 #include "game/screens/ScreenAds.h"
 #include "game/screens/TUVEndScreens.h"
 #include "game/screens/TUVMenuScreens.h"
@@ -13,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/Swipe.h"
 #include "platform/ui/Widgets.h"
 
 namespace {
@@ -34,6 +36,27 @@ void SetMarker(engine::ui::Button* button, bool on) {
 void TUVGamePlayScreen::Show() {
     TUVView::Show();
     SetCallBack();
+    MakeComforts();
+}
+
+void TUVGamePlayScreen::MakeComforts() {
+    if (Comforts) return;
+    auto& comforts = Object().AddComponent<GameplayComforts>();
+    Comforts = engine::Handle<GameplayComforts>(&comforts);
+    engine::Handle<TUVGamePlayScreen> self(this);
+    comforts.IsHintMode = [self] { return self && self->GamePlayStatus == EnumGamePlayStatus::Hint; };
+    comforts.IsEnded = [self] { return self && self->isEndGame; };
+    comforts.IsHiding = [self] { return !self || self->IsHiding() || !self->Object().ActiveInHierarchy(); };
+    comforts.OnRestart = [self] {
+        if (self) self->ReplayBtnOnclick();
+    };
+    comforts.DirectionButton = [self](EnumInput input) { return self ? self->DirectionButton(input) : nullptr; };
+    // Presses on the board (no element of the screen under them) are swiped.
+    auto& swipes = Object().AddComponent<engine::ui::WorldSwipes>();
+    swipes.onSwipe = [self](engine::Direction direction) {
+        if (self && !self->IsHiding())
+            if (GameplayComforts* c = self->Comforts.Get()) c->Swipe(direction);
+    };
 }
 
 void TUVGamePlayScreen::Hide() {
@@ -106,6 +129,7 @@ void TUVGamePlayScreen::SetUp() {
     EndHintWalk();
     HintInputList = {};
     isEndGame = false;
+    if (GameplayComforts* comforts = Comforts.Get()) comforts->Undo.Clear();
     const int status = Store().GetInt(GamePlayStatusKey, 0);
     const HintInfo* hint = Level >= 0 && std::size_t(Level) < HintInfoSystem.HintInfos.size()
                                ? &HintInfoSystem.HintInfos[std::size_t(Level)]
@@ -153,7 +177,13 @@ engine::ui::Button* TUVGamePlayScreen::DirectionButton(EnumInput input) const {
 void TUVGamePlayScreen::DirectionPress(EnumInput input) {
     TUVWorm* worm = Player.Get();
     const bool wasFree = worm && !worm->isMove;
-    if (worm) worm->Move(input);
+    const TUVGameController* controller = TUVGameController::Instance;
+    const TUVMapMatrixControl* board = controller ? controller->MapMatrixControl.Get() : nullptr;
+    GameplayComforts* comforts = Comforts.Get();
+    if (worm && board && comforts)
+        comforts->Undo.Move(*worm, *board, input);  // kept for undo when it makes the worm step
+    else if (worm)
+        worm->Move(input);
     // A step sets the move lock; a press the rules refused leaves it open.
     const bool stepped = wasFree && worm->isMove;
     HintInputList.push_back(input);
@@ -181,9 +211,13 @@ void TUVGamePlayScreen::Update() {
     TUVWorm* worm = Player.Get();
     if (!worm) return;
     if (GamePlayStatus != EnumGamePlayStatus::Hint) {
-        // The worm reads the letters; the arrows do the same.
-        worm->readKeys = true;
-        worm->ReadKeys(engine::Input::DirectionArrows());
+        // The letters, then the arrows, as the worm reads them, but through the
+        // direction press so that the steps they make are kept for undo.
+        worm->readKeys = false;
+        for (const engine::DirectionKey& key : engine::Input::DirectionKeys()) {
+            if (!worm->isSetUpDone || worm->isMove) break;
+            if (engine::Input::GetKeyDown(key.key)) DirectionPress(TUVWorm::InputOf(key.direction));
+        }
         return;
     }
     worm->readKeys = false;

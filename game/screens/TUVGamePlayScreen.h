@@ -26,6 +26,7 @@
 #include "platform/Routine.h"
 
 class TUVWorm;
+class GameplayComforts;
 namespace engine {
 class GameObject;
 namespace ui {
@@ -51,6 +52,10 @@ class TUVGamePlayScreen : public TUVView {
     std::vector<EnumInput> InputList;
     bool isEndGame = false;
     std::vector<EnumInput> HintInputList;
+
+    // Undo (Z, Backspace, Ctrl+Z), restart (R) and swipes on the board
+    // (GameplayComforts.h); made on the screen's object at its first showing.
+    engine::Handle<GameplayComforts> Comforts;
 
     void Show() override;
     void Hide() override;
@@ -85,6 +90,7 @@ protected:
     void Update() override;
 
 private:
+    void MakeComforts();
     void PlayOnReplayBtn(const char* state);
     void PlayFlash();
     void EndHintWalk();

@@ -6,7 +6,8 @@
 //
 // Two ways in: SwipeArea, on a UI element (a Graphic that takes pointers),
 // takes the drags that begin on it (buttons drawn over it keep their own
-// presses); WorldSwipes takes the presses that no UI element took.
+// presses); WorldSwipes takes every press that does not begin on a button or
+// a scroll view (plain panels and pictures over the board let swipes through).
 #include <functional>
 #include <optional>
 
@@ -52,7 +53,8 @@ public:
     void OnEndDrag(PointerEventData& event) override;
 };
 
-// Swipes on the world: each frame, the pointer events that no UI element took.
+// Swipes on the board: each frame's pointer events, but for the presses that
+// begin on a button or a scroll view (those are theirs).
 class WorldSwipes : public Component {
 public:
     SwipeTracker tracker;
@@ -60,6 +62,9 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    bool _ignoring = false;  // the press going on is a control's
 };
 
 }  // namespace engine::ui
