@@ -1,6 +1,6 @@
 // Swipes: the rule that tells a swipe from a tap and a diagonal, and the two
 // ways swipes come in through the UI: an area behind the buttons (a press on a
-// button stays the button's), and the presses no UI element took.
+// button stays the button's), and every press that does not begin on a button.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -126,7 +126,7 @@ TEST_F(SwipeUi, TheAreaBehindTheButtonsSwipesAndAPressOnAButtonStaysTheButtons) 
     EXPECT_EQ(swipes.size(), 2u);
 }
 
-TEST_F(SwipeUi, WorldSwipesHearOnlyThePressesNoElementTook) {
+TEST_F(SwipeUi, BoardSwipesLeaveThePressesThatBeginOnAButtonToIt) {
     const json tree = {
         {"name", "Canvas"},
         {"components", json::array({{{"type", "Canvas"}}, {{"type", "RectTransform"}}})},
