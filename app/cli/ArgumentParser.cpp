@@ -9,19 +9,19 @@ namespace cli {
 ArgumentParser::ArgumentParser(std::string prefix) : _prefix(std::move(prefix)) {}
 
 void ArgumentParser::Flag(std::initializer_list<const char*> names, bool& out) {
-    Spec spec;
-    spec.names.assign(names.begin(), names.end());
-    spec.flag = &out;
-    _specs.push_back(std::move(spec));
+    Known known;
+    known.names.assign(names.begin(), names.end());
+    known.flag = &out;
+    _known.push_back(std::move(known));
 }
 
 void ArgumentParser::Option(std::string name, std::string needs, ValueReader read, OptionRules rules) {
-    Spec spec;
-    spec.names.push_back(std::move(name));
-    spec.needs = std::move(needs);
-    spec.read = std::move(read);
-    spec.rules = rules;
-    _specs.push_back(std::move(spec));
+    Known known;
+    known.names.push_back(std::move(name));
+    known.needs = std::move(needs);
+    known.read = std::move(read);
+    known.rules = rules;
+    _known.push_back(std::move(known));
 }
 
 void ArgumentParser::Positionals(std::vector<std::string>& out) { _positionals = &out; }
@@ -30,28 +30,28 @@ void ArgumentParser::StopAtPositional() { _stopAtPositional = true; }
 
 void ArgumentParser::SetUnknown(std::function<std::string(const std::string&)> line) { _unknown = std::move(line); }
 
-ArgumentParser::Spec* ArgumentParser::Find(const std::string& argument) {
-    for (Spec& spec : _specs)
-        for (const std::string& name : spec.names)
-            if (name == argument) return &spec;
+ArgumentParser::Known* ArgumentParser::Find(const std::string& argument) {
+    for (Known& known : _known)
+        for (const std::string& name : known.names)
+            if (name == argument) return &known;
     return nullptr;
 }
 
 bool ArgumentParser::Given(const std::string& name) const {
-    for (const Spec& spec : _specs)
-        for (const std::string& n : spec.names)
-            if (n == name) return spec.given;
+    for (const Known& known : _known)
+        for (const std::string& n : known.names)
+            if (n == name) return known.given;
     return false;
 }
 
 std::optional<std::string> ArgumentParser::Parse(const std::vector<std::string>& arguments) {
-    for (Spec& spec : _specs) spec.given = false;
+    for (Known& known : _known) known.given = false;
     auto problem = [&](const std::string& line) { return std::optional<std::string>(_prefix + line); };
     std::size_t i = 0;
     for (; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
-        Spec* spec = Find(a);
-        if (!spec) {
+        Known* known = Find(a);
+        if (!known) {
             const bool positional = !a.starts_with("--");
             if (positional && _stopAtPositional) break;
             if (positional && _positionals) {
@@ -61,16 +61,16 @@ std::optional<std::string> ArgumentParser::Parse(const std::vector<std::string>&
             _read = i;
             return problem(_unknown ? _unknown(a) : "unknown argument '" + a + "'");
         }
-        if (spec->rules.once && spec->given) return problem(a + " is given twice");
-        spec->given = true;
-        if (spec->flag) {
-            *spec->flag = true;
+        if (known->rules.once && known->given) return problem(a + " is given twice");
+        known->given = true;
+        if (known->flag) {
+            *known->flag = true;
             continue;
         }
-        if (i + 1 >= arguments.size()) return problem(a + " needs " + spec->needs);
+        if (i + 1 >= arguments.size()) return problem(a + " needs " + known->needs);
         const std::string& value = arguments[++i];
-        if (spec->rules.nonEmpty && value.empty()) return problem(a + " needs " + spec->needs);
-        if (auto bad = spec->read(a, value)) return problem(*bad);
+        if (known->rules.nonEmpty && value.empty()) return problem(a + " needs " + known->needs);
+        if (auto bad = known->read(a, value)) return problem(*bad);
     }
     _read = i;
     return std::nullopt;

@@ -58,7 +58,7 @@ public:
     bool Given(const std::string& name) const;
 
 private:
-    struct Spec {
+    struct Known {
         std::vector<std::string> names;
         std::string needs;  // empty for a flag
         ValueReader read;
@@ -66,10 +66,10 @@ private:
         OptionRules rules;
         bool given = false;
     };
-    Spec* Find(const std::string& argument);
+    Known* Find(const std::string& argument);
 
     std::string _prefix;
-    std::vector<Spec> _specs;
+    std::vector<Known> _known;
     std::vector<std::string>* _positionals = nullptr;
     bool _stopAtPositional = false;
     std::function<std::string(const std::string&)> _unknown;
