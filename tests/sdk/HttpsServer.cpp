@@ -64,9 +64,9 @@ HttpsServer::~HttpsServer() {
 }
 
 void HttpsServer::SetAnswer(const ServerAnswer& answer) {
-    nlohmann::json spec = {{"status", answer.status}, {"body", answer.body},     {"delay", answer.delay},
+    nlohmann::json reply = {{"status", answer.status}, {"body", answer.body},     {"delay", answer.delay},
                            {"location", answer.location}, {"repeat", answer.repeat}};
-    std::ofstream(_dir / "answer.json.tmp") << spec.dump();
+    std::ofstream(_dir / "answer.json.tmp") << reply.dump();
     fs::rename(_dir / "answer.json.tmp", _dir / "answer.json");
 }
 

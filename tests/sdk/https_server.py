@@ -38,17 +38,17 @@ class Handler(BaseHTTPRequestHandler):
                                   "body": body}) + "\n")
         try:
             with open(os.path.join(folder, "answer.json")) as f:
-                spec = json.load(f)
+                reply = json.load(f)
         except (OSError, ValueError):
-            spec = {"status": 404, "body": "no answer set"}
-        if spec.get("delay"):
-            time.sleep(float(spec["delay"]))
-        data = spec.get("body", "").encode("utf-8")
-        repeat = int(spec.get("repeat", 0))
+            reply = {"status": 404, "body": "no answer set"}
+        if reply.get("delay"):
+            time.sleep(float(reply["delay"]))
+        data = reply.get("body", "").encode("utf-8")
+        repeat = int(reply.get("repeat", 0))
         total = len(data) * repeat if repeat > 0 else len(data)
-        self.send_response(int(spec.get("status", 200)))
-        if spec.get("location"):
-            self.send_header("Location", spec["location"])
+        self.send_response(int(reply.get("status", 200)))
+        if reply.get("location"):
+            self.send_header("Location", reply["location"])
         self.send_header("Content-Type", "application/json")
         self.send_header("Content-Length", str(total))
         self.end_headers()
