@@ -13,6 +13,8 @@
 // The data folder is one for the whole run, so the raster cache is warm after the first start, as
 // it is for a player's second start.
 #include <benchmark/benchmark.h>
+
+#include "ProcessUsage.h"
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -107,28 +109,8 @@ void Baseline_WindowColdStart(benchmark::State& state) {
 }
 BENCHMARK(Baseline_WindowColdStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-// CPU seconds (user + system) a process has used so far, and its resident memory in MiB.
-double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string f;
-    double utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> f; ++i) {
-        if (i == 14) utime = std::stod(f);
-        if (i == 15) stime = std::stod(f);
-    }
-    return (utime + stime) / double(sysconf(_SC_CLK_TCK));
-}
-
-double ResidentMiB(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
+using bench_support::CpuSeconds;
+using bench_support::ResidentMiB;
 
 void MeasureAtRest(benchmark::State& state, std::vector<std::string> args) {
     if (!NeedsDisplay(state)) return;

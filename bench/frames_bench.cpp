@@ -12,6 +12,8 @@
 //                           few seconds in a child process: its CPU use (needs a display)
 #include <benchmark/benchmark.h>
 
+#include "ProcessUsage.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/wait.h>
@@ -212,21 +214,7 @@ void Baseline_BusyBoard1to1(benchmark::State& state) {
 }
 BENCHMARK(Baseline_BusyBoard1to1)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
-// CPU seconds (user + system) a process has used so far.
-double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string f;
-    double utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> f; ++i) {
-        if (i == 14) utime = std::stod(f);
-        if (i == 15) stime = std::stod(f);
-    }
-    return (utime + stime) / double(sysconf(_SC_CLK_TCK));
-}
+using bench_support::CpuSeconds;
 
 void StillScreenInAWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
