@@ -8,12 +8,10 @@
 
 namespace engine {
 
-namespace {
-int FramesFor(double seconds, double step) {
+int FixedStepDriver::FramesFor(double seconds, double step) {
     if (!(seconds > 0.0)) return 0;
     return int(std::ceil(seconds / step - 1e-6));
 }
-}  // namespace
 
 void FixedStepDriver::Step(int frames) {
     for (int i = 0; i < frames; ++i) {

@@ -35,6 +35,8 @@ public:
     bool StepUntil(const std::function<bool()>& done, double maxSeconds);
 
     double StepLength() const { return _step; }
+    // The whole frames of `step` seconds that StepSeconds steps for `seconds`.
+    static int FramesFor(double seconds, double step = DefaultStep);
     std::uint64_t Frames() const { return _frames; }
 
 private:

@@ -8,7 +8,6 @@
 #include "platform/Scene.h"
 #include "platform/sim/SimServices.h"
 #include "platform/sim/TestAdViews.h"
-#include "sdk/ads/Runner.h"
 
 namespace wriggle_app {
 namespace {
@@ -20,13 +19,14 @@ engine::SimAdSettings Behaviour(const std::optional<std::string>& preset) {
 }
 }  // namespace
 
-DesktopAdServices::DesktopAdServices(const std::optional<std::string>& preset)
-    : network(Behaviour(preset)),
-      mobileAds(network.Settings()),
-      analytics(engine::Application::DataFolder() / "analytics.jsonl") {
+DesktopAdServices::DesktopAdServices(const std::optional<std::string>& preset, For use)
+    : network(Behaviour(preset)), mobileAds(network.Settings()), _use(use) {
     engine::AdNetwork::SetCurrent(&network);
-    engine::MobileAds::SetCurrent(&mobileAds);
-    engine::AnalyticsService::SetCurrent(&analytics);
+    if (use == For::Game) {
+        analytics.emplace(engine::Application::DataFolder() / "analytics.jsonl");
+        engine::MobileAds::SetCurrent(&mobileAds);
+        engine::AnalyticsService::SetCurrent(&*analytics);
+    }
     if (preset) engine::Log::Info("Ads: test ads behave as \"" + *preset + "\" for this run");
 }
 
@@ -36,13 +36,13 @@ DesktopAdServices::~DesktopAdServices() {
     engine::AdNetwork::SetCurrent(nullptr);
 }
 
-void DesktopAdServices::Attach(engine::Scene& scene) {
+engine::SimServices& DesktopAdServices::Attach(engine::Scene& scene) {
     auto& services = scene.CreateObject("[TestAdServices]").AddComponent<engine::SimServices>();
     services.network = &network;
-    services.mobileAds = &mobileAds;
+    if (_use == For::Game) services.mobileAds = &mobileAds;
     services.Object().AddComponent<engine::TestAdViews>().services = &services;
     scene.KeepOnSceneChange(services.Object());
-    TSDK::Runner::Run(scene);
+    return services;
 }
 
 }  // namespace wriggle_app

@@ -11,7 +11,7 @@ const char* GameUsage() {
            "               [--data-dir DIR] [--content-dir DIR] [--language NAME] [--hold-at SECONDS]\n"
            "               [--verbose] [--ads fill|fail|slow] [--ad-testing] [--help] [--version]\n"
            "       wriggle --screenshot FILE.png --after SECONDS [--moves MOVES] [--level N] [--windowed WxH]\n"
-           "       wriggle --script FILE [--level N] [--windowed WxH] [--language NAME] [--data-dir DIR]\n"
+           "       wriggle --script FILE [--show] [--level N] [--windowed WxH] [--language NAME] [--ads MODE] ...\n"
            "       wriggle --ui-gallery [--screenshot FILE.png --after SECONDS] [--windowed WxH] [--language NAME]\n"
            "  --level N          open level N's gameplay screen at once (0, 1, 2, ...); without it the title opens\n"
            "  --windowed WxH     the window's size, as 540x960 (in screenshot mode, the picture's; default 1080x1920)\n"
@@ -26,6 +26,7 @@ const char* GameUsage() {
            "  --moves MOVES      in screenshot mode, the moves to play first (letters U, D, L, R)\n"
            "  --script FILE      play the lines of FILE (click, key, wait, expect-..., ad, screenshot) headless;\n"
            "                     exits 1 naming the first line that fails\n"
+           "  --show             with --script: play it in a window, in real time, to watch it (the same run)\n"
            "  --ui-gallery       one of each UI element, for whoever builds screens\n"
            "  --language NAME    the device language (a locale as vi_VN, or a name as Japanese)\n"
            "  --ads MODE         test ads for this run: fill (every ad loads), fail (none does), slow (late)\n"
@@ -42,6 +43,7 @@ std::optional<std::string> ParseGameArguments(const std::vector<std::string>& ar
     parser.Flag({"--mute"}, out.mute);
     parser.Flag({"--verbose"}, out.verbose);
     parser.Flag({"--ui-gallery"}, out.uiGallery);
+    parser.Flag({"--show"}, out.show);
     parser.Option("--script", "a file", cli::Store(out.script), {.once = true, .nonEmpty = true});
     parser.Option("--level", "a level number", cli::LevelNumber(out.level), {.once = true});
     parser.Option("--windowed", "a size WxH", cli::Size(out.width, out.height), {.once = true});
@@ -82,6 +84,8 @@ std::optional<std::string> ParseGameArguments(const std::vector<std::string>& ar
     out.levelGiven = parser.Given("--level");
     if (out.help || out.version) return std::nullopt;
     if (out.script && (out.screenshot || out.uiGallery)) return "--script runs the game: --screenshot and --ui-gallery do not apply";
+    if (out.show && !out.script) return "--show is only for --script (a game without one is always shown)";
+    if (out.script && parser.Given("--hold-at")) return "--hold-at is not for --script: a script's frames are fixed steps already";
     if (out.screenshot && !sawAfter) return "--screenshot needs --after SECONDS";
     if (!out.screenshot && sawAfter) return "--after is only for --screenshot";
     if (!out.screenshot && sawMoves) return "--moves is only for --screenshot";

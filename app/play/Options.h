@@ -4,7 +4,7 @@
 //   wriggle [--level N] [--windowed WxH] [--mute] [--renderer software|accelerated] [--data-dir DIR] [--content-dir DIR]
 //           [--language NAME] [--hold-at SECONDS] [--verbose] [--ads fill|fail|slow] [--ad-testing] [--help] [--version]
 //   wriggle --screenshot FILE.png --after SECONDS [--moves MOVES] [--level N] [--windowed WxH] ...
-//   wriggle --script FILE [--level N] ...
+//   wriggle --script FILE [--show] [--level N] ...
 //   wriggle --ui-gallery [--screenshot FILE.png --after SECONDS] [--windowed WxH] [--language NAME]
 #include <filesystem>
 #include <optional>
@@ -40,8 +40,9 @@ struct GameOptions {
     std::optional<std::string> ads;
     // --ad-testing: the ads sample screen over the game.
     bool adTesting = false;
-    // --script FILE: the scripted driver's lines, run headless.
+    // --script FILE: the scripted driver's lines, run headless (--show: in a window, in real time).
     std::optional<std::filesystem::path> script;
+    bool show = false;
 };
 
 // The usage text, ending with a newline.

@@ -1,6 +1,8 @@
 #pragma once
 // The scripted driver (wriggle --script FILE): one command a line, run in
-// order on the whole game, headless at a fixed 1/60 s step. Blank lines and lines starting with # are skipped.
+// order on the whole game at a fixed 1/60 s step, headless (as fast as it
+// goes) or, with --show, in a window paced to real time: frame for frame the
+// same run. Blank lines and lines starting with # are skipped.
 //
 //   click PATH                 presses the button at PATH: a view's name, then
 //                              the path inside it (TUVMainMenuScreen/BackBtn);
@@ -15,13 +17,19 @@
 //   expect-text PATH TEXT      the label at PATH reads TEXT (the rest of the line)
 //   expect-shown PATH          the object at PATH is active (expect-hidden: is not)
 //   expect-setting KEY VALUE   the stored integer KEY is VALUE ("missing": not stored)
-//   ad close                   the ad on screen is closed (a rewarded one before its reward)
+//   ad close                   the test ad on screen is closed as soon as its close button
+//                              works (an interstitial's after its countdown; a rewarded
+//                              ad closed before its countdown ends grants nothing)
 //   ad reward                  the rewarded ad on screen is watched to its end and closed
-//   ad unavailable             from now on no ad is ready (ad available: ads are ready again)
+//   ad unavailable             from now on no ad loads, and the ads ready now are withdrawn
+//   ad available               ads load again; the line waits until an interstitial and a
+//                              rewarded ad are both ready
 //   screenshot FILE.png        the frame as it stands, 1080 x 1920
 //
-// Ads start ready: each request puts a test ad on screen, which the script
-// closes with "ad close" or "ad reward".
+// The ads are the game's own: the screens ask the ads manager, which shows
+// the simulated ad network's test ads, loaded after their delay as the data
+// folder's ads_sim.json or --ads says. A script that wants an ad as it
+// starts says "ad available" first.
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -48,9 +56,10 @@ struct ScriptLine {
 // `error` naming the line ("line 3: ...") and what is wrong.
 bool ParseScript(const std::string& text, std::vector<ScriptLine>& out, std::string& error);
 
-// Runs the script on the game (title first, or level `level` when >= 0).
-// Answers the exit status: 0 when every line passed, 1 when one failed (it
-// is named on stderr), 2 when the script could not be read.
+// Runs the script on the game (title first, or the gameplay screen of
+// --level), in a window with --show. Answers the exit status: 0 when every
+// line passed, 1 when one failed (it is named on stderr) or the window could
+// not open or was closed first, 2 when the script could not be read.
 struct GameOptions;
 int RunScript(const GameOptions& options);
 

@@ -23,6 +23,7 @@
 #include "platform/ui/UiSystem.h"
 #include "sdk/ads/AdTestingView.h"
 #include "sdk/ads/AdsManager.h"
+#include "sdk/ads/Runner.h"
 
 namespace wriggle_app {
 
@@ -97,6 +98,7 @@ int RunGame(const GameOptions& options, std::optional<int> level) {
     DesktopAdServices ads(options.ads);  // outlives the scene
     engine::Scene scene;
     ads.Attach(scene);
+    TSDK::Runner::Run(scene);  // the application's start-up hook: the ads manager
     if (!InstantiateGameScene(scene) || !AttachScreensTo(scene)) {
         std::fprintf(stderr, "wriggle: the game scene could not be built\n");
         return 1;

@@ -90,8 +90,9 @@ bool BoardAtRest(const TUVWorm* worm, const TUVMapMatrixControl* board) {
 
 // ---- HeadlessGame --------------------------------------------------------------
 
-HeadlessGame::HeadlessGame(const std::string& resource)
+HeadlessGame::HeadlessGame(const std::string& resource, const std::function<void(engine::Scene&)>& first)
     : _scene(std::make_unique<engine::Scene>()), _driver(std::make_unique<engine::FixedStepDriver>(*_scene)) {
+    if (first) first(*_scene);
     // The application's start-up: the ads manager exists before the scene's first frame.
     TSDK::Runner::Run(*_scene);
     _root = InstantiateGameScene(*_scene, resource);

@@ -7,6 +7,7 @@
 // stored level, step at 60 frames per second, wait until the board is at rest,
 // press a move as the gameplay screen's buttons do, and read the outcome, the
 // worm and the board.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,8 +71,11 @@ bool BoardAtRest(const TUVWorm* worm, const TUVMapMatrixControl* board);
 // One game scene, driven headless by a fixed 1/60 s step.
 class HeadlessGame {
 public:
-    // Builds the scene from `resource`. Ok() tells whether every part of it is there.
-    explicit HeadlessGame(const std::string& resource = kGameSceneResource);
+    // Builds the scene from `resource`. Ok() tells whether every part of it is
+    // there. `first` runs on the empty scene before anything is made in it
+    // (the outside services' objects of a run that installs them).
+    explicit HeadlessGame(const std::string& resource = kGameSceneResource,
+                          const std::function<void(engine::Scene&)>& first = {});
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

@@ -54,6 +54,23 @@ void EventRouter::SetHidden(bool hidden) {
 }
 
 void EventRouter::Handle(const SDL_Event& e) {
+    if (!passPlayerInput) {
+        switch (e.type) {
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) _toggleFullscreen = true;
+                return;
+            case SDL_KEYUP:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                return;
+            default:
+                break;
+        }
+    }
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:

@@ -57,6 +57,9 @@ public:
     // Told when the application goes to the background or comes back (the
     // window holds the sound meanwhile).
     std::function<void(bool paused)> onPause;
+    // False: keys (but F11), mouse and touch are dropped, not passed to the
+    // engine's input (a window that only shows what a script plays).
+    bool passPlayerInput = true;
 
     // A mouse position (window units) or a touch position (0..1 of the window)
     // to logical canvas pixels.

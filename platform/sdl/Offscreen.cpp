@@ -147,11 +147,17 @@ Rgba OffscreenRenderer::PixelAt(int x, int y) const {
 
 void DrawScene(Scene& scene, OffscreenRenderer& out) {
     if (!out.Ok()) return;
-    scene.Ui().SetScreenPixels(out.Width(), out.Height());  // the canvas covers the whole picture
-    scene.Ui().SetTextMetrics(&out.Frames()->Canvas().Metrics());
+    // The canvas covers the whole picture, its text measured with out's font;
+    // then it is back as it was (a window may be showing the scene).
+    ui::UiSystem& ui = scene.Ui();
+    const int width = ui.ScreenWidth(), height = ui.ScreenHeight();
+    const ui::TextMetrics* metrics = ui.TextMetricsSet();
+    ui.SetScreenPixels(out.Width(), out.Height());
+    ui.SetTextMetrics(&out.Frames()->Canvas().Metrics());
     DrawList list;
     scene.BuildDrawList(list);
-    scene.Ui().SetTextMetrics(nullptr);
+    ui.SetScreenPixels(width, height);
+    ui.SetTextMetrics(metrics);
     out.Draw(list);
 }
 

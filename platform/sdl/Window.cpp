@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -223,6 +224,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
                   ", renderer " + (info.name ? info.name : "?") + " (" + made.why + ")");
 
         EventRouter router(scene);
+        router.passPlayerInput = !options.director;
         router.onPause = [&](bool paused) {
             if (audio) audio->SetSuspended(paused);
         };
@@ -275,15 +277,27 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         double slept = 0.0;
         auto start = opened;
         bool presented = false;
+        using Directed = WindowOptions::Directed;
+        Directed directed = Directed::Hold;
+        // A director's frames keep to real time: each is due 1/60 s after the
+        // one before (a slow frame is caught up on, a few frames at most).
+        const auto period = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(FixedStepDriver::DefaultStep));
+        auto directedDue = opened;
         // One frame; false ends the window.
         auto step = [&] {
             start = Clock::now();
             pump();
             if (router.QuitRequested()) return false;
-            if (options.holdAt < 0)
+            if (options.director) {
+                directed = options.director();
+                if (directed == Directed::Close) return false;
+                if (directed == Directed::Frame) fixed.Step();
+            } else if (options.holdAt < 0) {
                 driver.TickAfterSleep(slept);
-            else if (scene.GetTime().Now() + 1e-9 < options.holdAt)
+            } else if (scene.GetTime().Now() + 1e-9 < options.holdAt) {
                 fixed.Step();
+            }
             slept = 0.0;
             presented = frames->LastFrame().drawn;
             if (!audio && presented) {
@@ -310,8 +324,9 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
                 return;
             }
             const double due = scene.SecondsToNextDue(kLongestSleep);
-            // Fixed frames on their way to a held time are owed at once.
-            const bool owed = options.holdAt >= 0 && scene.GetTime().Now() + 1e-9 < options.holdAt;
+            // Fixed frames on their way to a held time, or a director's, are owed at once.
+            const bool owed = options.director ? directed == Directed::Frame
+                                               : options.holdAt >= 0 && scene.GetTime().Now() + 1e-9 < options.holdAt;
             if (!presented && !owed && due > 0.0 && MainThreadQueue::Pending() == 0) {
                 // Nothing changed on screen and nothing is due: wait for an
                 // event, a posted action, or the next due routine.
@@ -321,6 +336,11 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
                 const auto sleepStart = Clock::now();
                 if (wait > 0.001) SDL_WaitEventTimeout(nullptr, int(std::ceil(wait * 1000.0)));
                 slept = Since(sleepStart);
+                return;
+            }
+            if (options.director && directed == Directed::Frame) {
+                directedDue = std::max(directedDue + period, Clock::now() - 4 * period);
+                SleepFor(std::chrono::duration<double>(directedDue - Clock::now()).count());
                 return;
             }
             pacer.AfterFrame(Since(start), presented);

@@ -11,6 +11,7 @@
 //
 // The first frame comes first: the sound device is opened after it.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/sdl/RendererChoice.h"
@@ -38,6 +39,13 @@ struct WindowOptions {
     // >= 0: frames are fixed 1/60 s steps (as in screenshot mode) until the
     // game time reaches this, and then that frame is held: no more frames run.
     double holdAt = -1.0;
+    // Set: a director runs the frames instead of the clock (a script played
+    // in the window). Asked before each frame, it answers whether to run one
+    // fixed 1/60 s frame (paced to 60 a second, as real time goes), to hold
+    // the last frame on screen, or to close the window. Meanwhile the
+    // player's keys (but F11), mouse and touch do not reach the game.
+    enum class Directed { Frame, Hold, Close };
+    std::function<Directed()> director;
 };
 
 // Whether a window can be opened here. On false, `problem` (when given) gets

@@ -61,8 +61,9 @@ void SimAdNetwork::Load(SimAdKind kind, const std::string& adUnit) {
     At(_settings.loadDelaySeconds, [this, kind, adUnit, load, fills] {
         Slot& s = SlotOf(kind, adUnit);
         if (s.state != SlotState::Loading || s.load != load) return;
-        AdEventInfo info{adUnit, fills ? "" : "no fill", {}, 0};
-        if (fills) {
+        const bool filled = fills && !_noFill;
+        AdEventInfo info{adUnit, filled ? "" : "no fill", {}, 0};
+        if (filled) {
             s.state = SlotState::Ready;
             (kind == SimAdKind::Interstitial ? InterstitialLoaded : RewardedLoaded).Raise(info);
         } else {
@@ -70,6 +71,21 @@ void SimAdNetwork::Load(SimAdKind kind, const std::string& adUnit) {
             (kind == SimAdKind::Interstitial ? InterstitialLoadFailed : RewardedLoadFailed).Raise(info);
         }
     });
+}
+
+void SimAdNetwork::SetNoFill(bool noFill) {
+    const bool withdraw = noFill && !_noFill;
+    _noFill = noFill;
+    if (!withdraw) return;
+    for (SimAdKind kind : {SimAdKind::Interstitial, SimAdKind::Rewarded})
+        for (auto& [adUnit, slot] : _slots[int(kind)]) {
+            if (slot.state != SlotState::Ready) continue;
+            slot.state = SlotState::Empty;
+            At(0.0, [this, kind, unit = adUnit] {
+                const AdEventInfo info{unit, "withdrawn", {}, 0};
+                (kind == SimAdKind::Interstitial ? InterstitialLoadFailed : RewardedLoadFailed).Raise(info);
+            });
+        }
 }
 
 bool SimAdNetwork::IsReady(SimAdKind kind, const std::string& adUnit) const {

@@ -14,7 +14,11 @@
 //   any time, and closing it early grants nothing. An interstitial can be
 //   closed once its countdown has ended. Close raises "hidden";
 // - the banner loads like an ad (or fails when bannerFails); creating it
-//   again restarts its load and keeps it shown or hidden as it was.
+//   again restarts its load and keeps it shown or hidden as it was;
+// - while "no fill" is set (SetNoFill, the scripted driver's "ad
+//   unavailable"), every load fails as it completes and the ads ready when it
+//   was set are withdrawn, each raising "load failed" at the next Advance, so
+//   the adapter asks again as it does after any failed load.
 //
 // Events are raised only from Advance and Close, so on the thread that calls
 // those: the main thread. The SDK key is kept but never written anywhere.
@@ -70,6 +74,10 @@ public:
     const SimAdSettings& Settings() const { return _settings; }
     // Applies to loads and shows asked for from now on.
     void SetSettings(const SimAdSettings& settings) { _settings = settings; }
+    // No load fills while set (loads under way included); setting it
+    // withdraws the interstitial and rewarded ads that are ready.
+    void SetNoFill(bool noFill);
+    bool NoFill() const { return _noFill; }
 
     void SetSdkKey(const std::string& key) override { _sdkKey = key; }
     void Initialize() override { _initialized = true; }
@@ -133,6 +141,7 @@ private:
     int _loadsStarted[2] = {0, 0};
     std::string _sdkKey;
     bool _initialized = false;
+    bool _noFill = false;
     std::mt19937 _random{20261224u};
 };
 

@@ -137,7 +137,11 @@ void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(_canvases, &canvas); }
 void Canvas::Awake() { GetScene().Ui().AddCanvas(*this); }
 void Canvas::OnDestroy() { GetScene().Ui().RemoveCanvas(*this); }
 
-void UiSystem::SetScreenPixels(int width, int height) { _root = RootRect(width, height); }
+void UiSystem::SetScreenPixels(int width, int height) {
+    _screenWidth = width;
+    _screenHeight = height;
+    _root = RootRect(width, height);
+}
 
 const TextMetrics& UiSystem::Metrics() const { return _metrics ? *_metrics : HeadlessTextMetrics::Instance(); }
 

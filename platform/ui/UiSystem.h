@@ -47,11 +47,14 @@ public:
 
     // The window the canvas is shown in, in pixels (headless: 1080 x 1920).
     void SetScreenPixels(int width, int height);
+    int ScreenWidth() const { return _screenWidth; }
+    int ScreenHeight() const { return _screenHeight; }
     // The canvas's root rectangle (Reference.h, RootRect).
     const Rect& Root() const { return _root; }
 
     // What measures text; nullptr: the headless approximation. Must outlive its use.
     void SetTextMetrics(const TextMetrics* metrics) { _metrics = metrics; }
+    const TextMetrics* TextMetricsSet() const { return _metrics; }
     const TextMetrics& Metrics() const;
 
     // Canvas pixels a pointer must move before a press becomes a drag.
@@ -92,6 +95,7 @@ private:
 
     Scene& _scene;
     Rect _root{0, 0, float(ReferenceWidth), float(ReferenceHeight)};
+    int _screenWidth = ReferenceWidth, _screenHeight = ReferenceHeight;
     const TextMetrics* _metrics = nullptr;
     std::vector<Canvas*> _canvases;  // in the order they were made
     // Drawing order of the last layout.

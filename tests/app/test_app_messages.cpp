@@ -88,4 +88,29 @@ TEST_F(Programs, ValidateWarnsAboutABoardThatCannotBeWon) {
     EXPECT_TRUE(Says(run, "nogate.txt: ok")) << run.out;
 }
 
+// A script ends the same way in a window as headless: the same failing line,
+// named, exit 1, and its screenshot written; the test ads of the data
+// folder's ads_sim.json (quick here) are the ones it closes. Without a screen
+// to show it on, --show says so.
+TEST_F(Programs, AScriptShownInAWindowEndsAsItDoesHeadless) {
+    WriteFile(dir / "data" / "ads_sim.json", R"({"loadDelaySeconds": 0.2, "adSeconds": 0.5})");
+    for (const std::string mode : {"", " --show --mute"}) {
+        SCOPED_TRACE(mode.empty() ? "headless" : "shown");
+        const auto shot = dir / (mode.empty() ? "headless.png" : "shown.png");
+        WriteFile(dir / "flow.script", "ad available\nclick TUVFirstScreen/Play\nad close\nwait 0.6\n"
+                                       "expect-view TUVMainMenuScreen\nscreenshot " + shot.string() +
+                                       "\n# the first level is open, not completed\nexpect-setting UnlockLevel0 2\n");
+        const CommandRun run = RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(WRIGGLE_GAME) +
+                                          " --data-dir " + Data() + mode + " --script " + (dir / "flow.script").string());
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_TRUE(Says(run, "flow.script: line 8: UnlockLevel0 is 1, not 2")) << run.out;
+        EXPECT_TRUE(Says(run, "warning: Watched Interstitial Ad")) << run.out;
+        EXPECT_GT(std::filesystem::exists(shot) ? std::filesystem::file_size(shot) : 0u, 10000u);
+    }
+    const CommandRun none = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(WRIGGLE_GAME) +
+                                       " --show --script " + (dir / "flow.script").string() + " --data-dir " + Data());
+    EXPECT_EQ(none.status, 1) << none.out;
+    EXPECT_TRUE(Says(none, "no display to open a window on")) << none.out;
+}
+
 }  // namespace

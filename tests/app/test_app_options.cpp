@@ -58,6 +58,12 @@ TEST(GameArguments, ReadsEveryOption) {
     EXPECT_TRUE(ads.adTesting);
     EXPECT_FALSE(none.ads);
     EXPECT_FALSE(none.adTesting);
+
+    const GameOptions script = Parse({"--script", "flow.script", "--show", "--level", "3", "--ads", "slow"});
+    EXPECT_EQ(*script.script, "flow.script");
+    EXPECT_TRUE(script.show);
+    EXPECT_TRUE(script.levelGiven);
+    EXPECT_FALSE(Parse({"--script", "flow.script"}).show) << "headless unless asked";
 }
 
 TEST(GameArguments, RejectsBadArgumentsWithOneLine) {
@@ -91,6 +97,9 @@ TEST(GameArguments, RejectsBadArgumentsWithOneLine) {
         {{"--hold-at", "-2"}, "not a number of seconds"},
         {{"--hold-at", "1", "--hold-at", "2"}, "given twice"},
         {{"--screenshot", "a.png", "--after", "1", "--hold-at", "1"}, "only for a window"},
+        {{"--show"}, "--show is only for --script"},
+        {{"--script", "a.script", "--screenshot", "a.png", "--after", "1"}, "--screenshot and --ui-gallery do not apply"},
+        {{"--script", "a.script", "--show", "--hold-at", "1"}, "--hold-at is not for --script"},
     };
     for (const Case& c : cases) {
         GameOptions out;

@@ -134,6 +134,34 @@ TEST(SimAdNetwork, AFailedLoadIsReportedAfterTheDelayAndMayBeAskedForAgain) {
     EXPECT_FALSE(network.IsRewardedAdReady("reward"));
 }
 
+// No fill: the ready ad is withdrawn with a "load failed" (so the adapter asks
+// again), the load under way fails, and once lifted the next load fills.
+TEST(SimAdNetwork, NoFillWithdrawsTheReadyAdsAndFailsLoadsUntilLifted) {
+    SimAdNetwork network(Quick());
+    Counts c;
+    Listen(network, c);
+    network.InterstitialLoadFailed.Subscribe([&](const AdEventInfo& info) { network.LoadInterstitial(info.adUnit); });
+    network.LoadInterstitial("inter");
+    network.LoadRewardedAd("reward");
+    network.Advance(1.0);
+    ASSERT_TRUE(network.IsInterstitialReady("inter"));
+    network.LoadRewardedAd("late");  // under way when no fill is set
+    network.SetNoFill(true);
+    EXPECT_FALSE(network.IsInterstitialReady("inter"));
+    EXPECT_FALSE(network.IsRewardedAdReady("reward"));
+    EXPECT_EQ(c.loadFailed, 0);  // raised at the next Advance
+    network.Advance(0.0);
+    EXPECT_EQ(c.loadFailed, 2);
+    network.Advance(1.0);
+    EXPECT_EQ(c.loadFailed, 4);  // "late" and the interstitial asked for again
+    EXPECT_FALSE(network.IsRewardedAdReady("late"));
+    EXPECT_FALSE(network.IsInterstitialReady("inter"));
+    network.SetNoFill(false);
+    network.Advance(1.0);
+    EXPECT_TRUE(network.IsInterstitialReady("inter"));
+    EXPECT_EQ(c.loadFailed, 4);
+}
+
 TEST(SimAdNetwork, RewardedGrantsOnlyWhenWatchedToTheEnd) {
     for (const bool watchToEnd : {true, false}) {
         SimAdNetwork network(Quick());
