@@ -421,6 +421,7 @@ TEST_F(Flow, AFreshMenuAndADoubleTapOnALevelButton) {
     game.Step();
     auto* menu = Shown<TUVMainMenuScreen>();
     ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->ShowAdsInter);  // the template's start value
     TUVMenuView* view = menu->menuView.Get();
     ASSERT_EQ(view->TUVLevelBtnList.size(), 100u);
     auto look = [](TUVLevelBtn& b) {
@@ -466,6 +467,19 @@ TEST_F(Flow, AFreshMenuAndADoubleTapOnALevelButton) {
     requests.clear();
     again->GoToLevel(2);
     EXPECT_TRUE(requests.empty());
+    game.Step(40);  // the menu back in the pool
+    Shown<TUVGamePlayScreen>()->MainMenuBtn.Get()->Invoke();
+    game.Step();
+    again = Shown<TUVMainMenuScreen>();
+    ASSERT_NE(again, nullptr);
+    again->GoToLevel(3);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].rewarded);
+    EXPECT_EQ(requests[0].level, 3);
+    EXPECT_EQ(requests[0].where, "MainMenu");
+    game.Step();  // the level opens without waiting for the ad
+    ASSERT_NE(Shown<TUVGamePlayScreen>(), nullptr);
+    EXPECT_EQ(Shown<TUVGamePlayScreen>()->Level, 3);
 }
 
 }  // namespace
