@@ -1,5 +1,6 @@
-// wriggle: the game. Opens a window on a level (or, with --screenshot, draws
-// one frame of it without a window).
+// wriggle: the game. Opens a window on the title screen (or, with --screenshot,
+// draws one frame of a level without a window; with --script, plays a
+// script's lines headless, or with --show in a window).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // A script, like a screenshot, runs without a window and keeps its output clean.
+    // A script, like a screenshot, keeps its output clean (shown in a window too, with --show).
     const bool screenshot = options.screenshot.has_value() || options.script.has_value();
     // Warnings and errors reach the console, information lines only with
     // --verbose; all of them go to the log file in the data folder. A
