@@ -27,7 +27,12 @@ void TUVView::Hide() {
 
 void TUVView::SetTakesPresses(bool takes) {
     _hiding = !takes;
-    if (auto* group = GetComponent<engine::ui::CanvasGroup>()) group->interactable = takes;
+    // A screen on its way out lets presses through to what is under it (the
+    // board, the screen opened over it), even where it is still drawn.
+    if (auto* group = GetComponent<engine::ui::CanvasGroup>()) {
+        group->interactable = takes;
+        group->blocksRaycasts = takes;
+    }
 }
 
 engine::Routine TUVView::EnumDestroy() {

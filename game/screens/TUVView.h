@@ -32,7 +32,8 @@ public:
     engine::Routine EnumDestroy();
 
     // Between Hide and the next Show: the screen is on its way out and takes
-    // no presses (its CanvasGroup, when it has one, stops its buttons too).
+    // no presses (its CanvasGroup, when it has one, stops its buttons and lets
+    // presses through to what lies under it).
     bool IsHiding() const { return _hiding; }
 
 protected:

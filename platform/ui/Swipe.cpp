@@ -5,8 +5,6 @@
 
 #include "platform/Scene.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/Widgets.h"
-#include "platform/GameObject.h"
 
 namespace engine::ui {
 
@@ -43,27 +41,9 @@ void SwipeArea::OnEndDrag(PointerEventData& event) {
     if (auto direction = rule.Classify(event.pressPosition, event.position); direction && onSwipe) onSwipe(*direction);
 }
 
-namespace {
-// A press there belongs to a button or a scroll view (from the element hit up through its parents).
-bool TakenByAControl(const GameObject* hit) {
-    for (const GameObject* o = hit; o; o = o->Parent())
-        if (o->GetComponent<Button>() || o->GetComponent<IDragHandlers>()) return true;
-    return false;
-}
-}  // namespace
-
 void WorldSwipes::Update() {
-    for (const PointerEvent& event : Input::PointerEvents()) {
-        if (event.phase == PointerPhase::Down && TakenByAControl(GetScene().Ui().HitTest(event.position))) {
-            _ignoring = true;
-            continue;
-        }
-        if (_ignoring) {
-            if (event.phase == PointerPhase::Up) _ignoring = false;
-            continue;
-        }
+    for (const PointerEvent& event : GetScene().Ui().WorldPointerEvents())
         if (auto direction = tracker.Feed(event); direction && onSwipe) onSwipe(*direction);
-    }
 }
 
 }  // namespace engine::ui

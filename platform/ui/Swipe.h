@@ -6,8 +6,8 @@
 //
 // Two ways in: SwipeArea, on a UI element (a Graphic that takes pointers),
 // takes the drags that begin on it (buttons drawn over it keep their own
-// presses); WorldSwipes takes every press that does not begin on a button or
-// a scroll view (plain panels and pictures over the board let swipes through).
+// presses); WorldSwipes takes the presses that begin where no UI element takes
+// pointers (the world's, UiSystem::WorldPointerEvents), to their release.
 #include <functional>
 #include <optional>
 
@@ -53,8 +53,7 @@ public:
     void OnEndDrag(PointerEventData& event) override;
 };
 
-// Swipes on the board: each frame's pointer events, but for the presses that
-// begin on a button or a scroll view (those are theirs).
+// Swipes on the world: each frame, the pointer events the UI did not take.
 class WorldSwipes : public Component {
 public:
     SwipeTracker tracker;
@@ -62,9 +61,6 @@ public:
 
 protected:
     void Update() override;
-
-private:
-    bool _ignoring = false;  // the press going on is a control's
 };
 
 }  // namespace engine::ui

@@ -217,6 +217,7 @@ void UiSystem::Pointer(const PointerEvent& event) {
             _press.data = fresh;
             _press.data.pressPosition = event.position;
             _press.data.delta = {};
+            _worldPress = !hit;
             if (!hit) break;
             _press.active = true;
             _press.onUi = true;
@@ -232,6 +233,7 @@ void UiSystem::Pointer(const PointerEvent& event) {
         }
         case PointerPhase::Move: {
             Hover(hit, data);
+            if (_worldPress) taken = false;  // a press that began on the world stays the world's
             if (!_press.active) break;
             taken = true;
             if (!_press.dragging && _press.dragTarget &&
@@ -252,6 +254,8 @@ void UiSystem::Pointer(const PointerEvent& event) {
         }
         case PointerPhase::Up: {
             Hover(hit, data);
+            if (_worldPress) taken = false;
+            _worldPress = false;
             if (!_press.active) break;
             taken = true;
             Send<IPointerUpHandler>(_press.downTarget.Get(), [&](auto& h) { h.OnPointerUp(data); });

@@ -9,7 +9,8 @@
 //      handlers (PointerEvents.h). An event that lands on the UI, or belongs
 //      to a press that began there, is the UI's: the world sees only the
 //      others (WorldPointerEvents), so the board under a button never also
-//      gets its press. A touch's release also ends its hover;
+//      gets its press, and a press that began on the world stays the world's
+//      to its release, wherever it goes. A touch's release also ends its hover;
 //   3. keys: Tab moves the focus to the next button that can be pressed (in
 //      drawing order, round again after the last), Enter and Space click the
 //      focused one, and Escape presses the topmost button marked `cancel`.
@@ -112,6 +113,7 @@ private:
         ObjectRef downTarget, clickTarget, dragTarget;
     } _press;
     bool _pointerTaken = false;
+    bool _worldPress = false;  // the press going on began where no element takes pointers
     std::uint64_t _layouts = 0;
 };
 

@@ -136,10 +136,17 @@ TEST_F(SwipeUi, BoardSwipesLeaveThePressesThatBeginOnAButtonToIt) {
     auto& world = scene.CreateObject("Board").AddComponent<WorldSwipes>();
     std::vector<Direction> swipes;
     world.onSwipe = [&](Direction d) { swipes.push_back(d); };
+    int clicks = 0;
+    scene.FindComponents<Button>().front()->AddListener([&] { ++clicks; });
     Drag({500, 900}, {500, 1200});   // on the world: down
     Drag({500, 1700}, {500, 1300});  // begins on the button: not the world's
     Tap({500, 900});
-    EXPECT_EQ(swipes, std::vector<Direction>{Direction::Down});
+    // Begun on the world and let go over the button (a swipe down onto the
+    // pad, by mouse and by finger): still the world's, and no click.
+    Drag({500, 1300}, {500, 1700});
+    Drag({500, 1300}, {500, 1700}, true);
+    EXPECT_EQ(swipes, (std::vector<Direction>{Direction::Down, Direction::Down, Direction::Down}));
+    EXPECT_EQ(clicks, 0);
 }
 
 }  // namespace

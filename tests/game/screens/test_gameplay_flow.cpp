@@ -25,6 +25,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Settings.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
 
 namespace {
@@ -516,6 +517,34 @@ TEST_F(Flow, KeysMoveTheWormAndFollowTheHintInHintMode) {
     press(Key::D);
     EXPECT_EQ(play->InputList.size(), left - 1);
     EXPECT_EQ(play->HintInputList, std::vector<EnumInput>{EnumInput::Right});
+    game.Scene().SetInputHook(nullptr);
+    engine::Input::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// Presses over the board belong to the board: no element of the screens is
+// under them, so the world's swipes get them and no button or panel does;
+// also in the half second the title (whose background fills the screen) is
+// still fading out over the board.
+TEST_F(Flow, APressOverTheBoardHitsNoElementAndReachesTheWorld) {
+    TUVGamePlayScreen* play = OpenLevel(2);
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(FindView(game.Scene(), "TUVFirstScreen"), nullptr);  // still on its way out
+    for (engine::Vector2 p : {engine::Vector2{300, 900}, engine::Vector2{540, 700}, engine::Vector2{800, 1100}}) {
+        const engine::GameObject* hit = game.Scene().Ui().HitTest(p);
+        EXPECT_EQ(hit, nullptr) << "(" << p.x << ", " << p.y << ") is taken by " << (hit ? hit->Path() : "");
+    }
+    game.Scene().SetInputHook([] { engine::Input::BeginFrame(); });
+    engine::Input::Reset();
+    engine::Input::PointerDown({300, 900}, true);
+    game.Step();
+    EXPECT_FALSE(game.Scene().Ui().PointerTaken());
+    EXPECT_EQ(game.Scene().Ui().WorldPointerEvents().size(), 1u);
+    engine::Input::PointerUp({300, 900}, true);
+    game.Step();
     game.Scene().SetInputHook(nullptr);
     engine::Input::Reset();
 }

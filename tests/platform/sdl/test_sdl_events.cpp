@@ -1,6 +1,7 @@
 // SDL's events as the engine sees them: key mapping (A, S, D, W, then the
 // arrows), key repeats, the pointer through the letterbox from mouse and
-// touch, and the application events as focus, pause and quit notifications.
+// touch, finger swipes on the world beside a button, and the application
+// events as focus, pause and quit notifications.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include "platform/Input.h"
 #include "platform/Template.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Swipe.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
 #include "platform/Scene.h"
@@ -294,6 +296,51 @@ TEST(SdlEvents, APressOverTheBarsReachesTheButtonInTheWindowsCorner) {
         EXPECT_EQ(scene.Ui().WorldPointerEvents().size(), 1u);
         EXPECT_EQ(clicks, 1);
     }
+    Input::Reset();
+}
+
+// A finger dragged across the window, as SDL tells it (a down, motions, an up,
+// with the mouse events SDL makes of the touch beside them): on the world it
+// is one swipe; begun on a button it is the button's press; begun on the
+// world and lifted over the button it is still the world's, and no click.
+TEST(SdlEvents, FingerSwipesReachTheWorldAndLeaveTheButtonsPressesToIt) {
+    RegisterEngineComponents();
+    Input::Reset();
+    Scene scene;
+    scene.SetInputHook([] { Input::BeginFrame(); });
+    auto tree = nlohmann::json::parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+      "children": [{"name": "Pad", "components": [
+        {"type": "RectTransform", "anchor": [0, 0], "anchoredPosition": [340, 1500], "size": [400, 300]},
+        {"type": "Image"}, {"type": "Button"}]}]})");
+    GameObject* root = Templates::Instantiate(scene, tree, "canvas");
+    ASSERT_NE(root, nullptr);
+    int clicks = 0;
+    root->FindChild("Pad")->GetComponent<ui::Button>()->AddListener([&] { ++clicks; });
+    std::vector<Direction> swipes;
+    scene.CreateObject("Board").AddComponent<ui::WorldSwipes>().onSwipe = [&](Direction d) { swipes.push_back(d); };
+    EventRouter router(scene);
+    router.SetGeometry({540, 960}, {540, 960});
+    FixedStepDriver driver(scene);
+    driver.Step();
+    // From (x0, y0) to (x1, y1), in fractions of the window, over 6 frames.
+    auto drag = [&](float x0, float y0, float x1, float y1) {
+        router.Handle(Finger(SDL_FINGERDOWN, 3, x0, y0));
+        router.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, int(x0 * 540), int(y0 * 960), SDL_TOUCH_MOUSEID));
+        driver.Step();
+        for (int i = 1; i <= 6; ++i) {
+            router.Handle(Finger(SDL_FINGERMOTION, 3, x0 + (x1 - x0) * float(i) / 6, y0 + (y1 - y0) * float(i) / 6));
+            driver.Step();
+        }
+        router.Handle(Finger(SDL_FINGERUP, 3, x1, y1));
+        router.Handle(MouseButton(SDL_MOUSEBUTTONUP, int(x1 * 540), int(y1 * 960), SDL_TOUCH_MOUSEID));
+        driver.Step();
+    };
+    drag(0.2f, 0.4f, 0.7f, 0.42f);  // right, on the world
+    drag(0.5f, 0.85f, 0.5f, 0.4f);  // up, begun on the pad: the pad's
+    drag(0.5f, 0.4f, 0.5f, 0.85f);  // down, lifted over the pad: the world's
+    drag(0.5f, 0.4f, 0.5f, 0.41f);  // a tap
+    EXPECT_EQ(swipes, (std::vector<Direction>{Direction::Right, Direction::Down}));
+    EXPECT_EQ(clicks, 0);
     Input::Reset();
 }
 
