@@ -7,6 +7,7 @@
 #include "game/screens/TUVMenuScreens.h"
 #include "platform/Template.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
 void RegisterScreenComponents() {
@@ -38,6 +39,11 @@ void RegisterScreenComponents() {
         r.ReadComponent<Button>("UpBtn", s.UpBtn);
         r.ReadComponent<Button>("DownBtn", s.DownBtn);
         r.ReadComponent<Label>("LevelText", s.LevelText);
+        r.ReadComponent<Button>("UndoBtn", s.UndoBtn);
+        r.ReadComponent<Label>("TitleText", s.TitleText);
+        r.ReadComponent<Label>("NoteText", s.NoteText);
+        r.ReadComponent<engine::ui::RectTransform>("IdeaText", s.IdeaText);
+        r.ReadComponent<engine::ui::RectTransform>("TopBar", s.TopBar);
         r.Read("Level", s.Level);
     });
     ComponentRegistry::Register<TUVFirstScreen>("TUVFirstScreen", [](TUVFirstScreen& s, FieldReader& r) {

@@ -1,9 +1,12 @@
 #include "game/screens/TUVGamePlayScreen.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "game/core/CameraFraming.h"
 #include "game/core/TUVGameController.h"
 #include "game/core/TUVMapMatrixControl.h"
+#include "game/pieces/LevelTexts.h"
 #include "game/pieces/TUVWorm.h"
 #include "game/screens/GameplayComforts.h"
 #include "game/screens/ScreenAds.h"
@@ -11,9 +14,13 @@
 #include "game/screens/TUVMenuScreens.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "platform/Scene.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Swipe.h"
 #include "platform/ui/Widgets.h"
 
@@ -25,6 +32,13 @@ engine::Settings& Store() { return engine::Settings::Current(); }
 std::int32_t NextCount(const char* key) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(Store().GetInt(key, 0)) + 1u);
 }
+
+// The title's and the note's line heights and the widest line, in canvas pixels at scale 1.
+constexpr float kTitleHeight = 60.0f, kNoteLineHeight = 46.0f, kIdeaWidth = 1000.0f;
+// Room kept between the text and a piece or a button.
+constexpr float kIdeaMargin = 12.0f;
+// Below this scale the words are too small to read and are not shown.
+constexpr float kIdeaLeastScale = 0.4f;
 
 void SetMarker(engine::ui::Button* button, bool on) {
     if (!button) return;
@@ -60,7 +74,7 @@ void TUVGamePlayScreen::MakeComforts() {
 }
 
 void TUVGamePlayScreen::Hide() {
-    for (auto* b : {&HintBtn, &SkipBtn, &MainMenuBtn, &ReplayBtn, &LeftBtn, &RightBtn, &UpBtn, &DownBtn})
+    for (auto* b : {&HintBtn, &SkipBtn, &MainMenuBtn, &ReplayBtn, &LeftBtn, &RightBtn, &UpBtn, &DownBtn, &UndoBtn})
         ClearOnClick(*b);
     if (TUVWorm* worm = Player.Get()) worm->readKeys = true;
     TUVView::Hide();
@@ -85,6 +99,7 @@ void TUVGamePlayScreen::LoadGame(int index) {
         if (TUVMapMatrixControl* board = controller->MapMatrixControl.Get()) Player = board->Player;
     }
     SetLevelText();
+    SetIdeaText();
     SetOnClickBtn();
     SetUp();
 }
@@ -106,6 +121,82 @@ void TUVGamePlayScreen::SetLevelText() {
     if (engine::ui::Label* label = LevelText.Get()) label->text = std::to_string(std::int64_t(Level) + 1);
 }
 
+void TUVGamePlayScreen::SetIdeaText() {
+    const std::string title = LevelTitleText(Level), note = LevelNoteText(Level);
+    if (engine::ui::Label* label = TitleText.Get()) label->text = title;
+    if (engine::ui::Label* label = NoteText.Get()) {
+        label->text = note;
+        label->Object().SetActive(!note.empty());
+    }
+    // The rows the level's pieces span, seen through the camera as it frames the level.
+    _boardTop = _boardBottom = 0.0f;
+    const TUVGameController* controller = TUVGameController::Instance;
+    if (!controller || Level < 0 || std::size_t(Level) >= controller->MapMatrixStoreSystem.MapMatrixInfoList.size())
+        return;
+    const auto& records = controller->MapMatrixStoreSystem.MapMatrixInfoList[std::size_t(Level)].ObjectInfoList;
+    Coordinates min, max;
+    TUVGameController::LevelCorners(records, min, max);
+    const float size = FrameColumns(min.x, max.x, engine::Application::ScreenWidth()).orthographicSize;
+    int top = ObjectsMatrixMap::Height, bottom = -1;
+    for (const TUVObjectMapInfo& info : records) {
+        if (!ObjectsMatrixMap::Contains(info.x, info.y)) continue;
+        top = std::min(top, info.y);
+        bottom = std::max(bottom, info.y);
+    }
+    if (bottom < 0 || size <= 0.0f) return;
+    // Row 21 is at the camera's height, the middle of the 9:16 area; a cell is half a view's height / size.
+    const float half = engine::ui::ReferenceHeight * 0.5f, perCell = half / size;
+    _boardTop = half + (float(top) - 21.5f) * perCell;
+    _boardBottom = half + (float(bottom) - 20.5f) * perCell;
+}
+
+void TUVGamePlayScreen::PlaceIdeaText() {
+    engine::ui::RectTransform* idea = IdeaText.Get();
+    const auto* own = GetComponent<engine::ui::RectTransform>();
+    if (!idea || !own || !own->LaidOut()) return;
+    const engine::ui::Label* title = TitleText.Get();
+    const engine::ui::Label* note = NoteText.Get();
+    const bool hasNote = note && note->Object().ActiveSelf() && !note->text.empty();
+    const bool any = (title && !title->text.empty()) || hasNote;
+    idea->Object().SetActive(any && _boardBottom > _boardTop);
+    if (!idea->Object().ActiveSelf()) return;
+    // The canvas's 9:16 area starts at y 0; the screen's rectangle reaches over the bars of a taller window.
+    const engine::ui::Rect screen = own->WorldRect();
+    const float above = TopBar.Get() && TopBar.Get()->LaidOut() ? TopBar.Get()->WorldRect().Bottom() : screen.y;
+    float below = screen.Bottom();
+    for (const auto* b : {&HintBtn, &SkipBtn, &LeftBtn, &RightBtn, &UpBtn, &DownBtn, &UndoBtn}) {
+        const engine::ui::Button* button = b->Get();
+        if (!button || !button->Object().ActiveInHierarchy()) continue;
+        const auto* rect = button->GetComponent<engine::ui::RectTransform>();
+        if (rect && rect->LaidOut()) below = std::min(below, rect->WorldRect().y);
+    }
+    const float roomAbove = _boardTop - above - 2 * kIdeaMargin;
+    const float roomBelow = below - _boardBottom - 2 * kIdeaMargin;
+    // The note wraps onto as many lines as it needs.
+    const engine::ui::TextMetrics& metrics = GetScene().Ui().Metrics();
+    const std::size_t noteLines =
+        hasNote ? std::max<std::size_t>(1, engine::ui::BreakLines(note->text, note->fontSize, kIdeaWidth, true, metrics).size())
+                : 0;
+    if (engine::ui::Label* n = NoteText.Get())
+        if (auto* rect = n->GetComponent<engine::ui::RectTransform>()) rect->sizeDelta.y = float(noteLines) * kNoteLineHeight;
+    const float need = kTitleHeight + float(noteLines) * kNoteLineHeight;
+    const bool useAbove = roomAbove >= need || roomAbove >= roomBelow;
+    const float room = std::max(useAbove ? roomAbove : roomBelow, 0.0f);
+    // Shrunk to the band's height and to the title's width.
+    const float widest = title ? metrics.Width(title->text, title->fontSize) : 0.0f;
+    float scale = std::min(1.0f, room / need);
+    if (widest > kIdeaWidth) scale = std::min(scale, kIdeaWidth / widest);
+    // Where the pieces leave no band of a readable height, the words give way to the board.
+    if (scale < kIdeaLeastScale) {
+        idea->Object().SetActive(false);
+        return;
+    }
+    const float middle = useAbove ? (above + _boardTop) * 0.5f : (_boardBottom + below) * 0.5f;
+    idea->sizeDelta = {kIdeaWidth, need};
+    idea->anchoredPosition = {0.0f, middle - screen.y};
+    idea->Object().SetLocalScale({scale, scale, 1.0f});
+}
+
 void TUVGamePlayScreen::SetOnClickBtn() {
     SetOnClick(SkipBtn, [this] { SkipBtnOnclick(); });
     SetOnClick(HintBtn, [this] { HintBtnOnclick(); });
@@ -115,6 +206,11 @@ void TUVGamePlayScreen::SetOnClickBtn() {
     SetOnClick(RightBtn, [this] { DirectionPress(EnumInput::Right); });
     SetOnClick(UpBtn, [this] { DirectionPress(EnumInput::Up); });
     SetOnClick(DownBtn, [this] { DirectionPress(EnumInput::Down); });
+    SetOnClick(UndoBtn, [this] { UndoBtnOnclick(); });
+}
+
+void TUVGamePlayScreen::UndoBtnOnclick() {
+    if (GameplayComforts* comforts = Comforts.Get()) comforts->UndoLast();
 }
 
 void TUVGamePlayScreen::EndHintWalk() {
@@ -151,6 +247,7 @@ void TUVGamePlayScreen::SetUp() {
         _SetUpInteractableInputBtn(EnumInput::Full);
     }
     Store().SetInt(GamePlayStatusKey, 0);
+    if (engine::ui::Button* undo = UndoBtn.Get()) undo->Object().SetActive(GamePlayStatus != EnumGamePlayStatus::Hint);
 }
 
 void TUVGamePlayScreen::_SetUpInteractableInputBtn(EnumInput input) {
@@ -207,6 +304,7 @@ engine::Routine TUVGamePlayScreen::SetUpInputBtnAfterTouch(bool stepped) {
 }
 
 void TUVGamePlayScreen::Update() {
+    PlaceIdeaText();
     if (IsHiding()) return;
     TUVWorm* worm = Player.Get();
     if (!worm) return;

@@ -12,6 +12,14 @@
 // button opens once the worm has stopped (TUVWorm::IsStopped), never between
 // two rows of a fall. Every reload ends the walk of the level before it.
 //
+// The undo button takes back a move as Z does, with Z's refusals
+// (GameplayComforts); it is hidden in hint mode.
+//
+// The level's idea: its title and, for the teaching levels, its note, shown in
+// the band of sky above the board's pieces (under the top bar) or, when that
+// is too narrow, the band below them (over the buttons), shrunk to the room
+// there is, so that it hides no piece and no button.
+//
 // Keys: the worm reads A, S, D, W itself; the screen adds the arrow keys. In
 // hint mode the screen takes all eight keys and presses the direction button
 // they name, if it can be pressed. Escape presses the main-menu button.
@@ -31,6 +39,7 @@ namespace engine {
 class GameObject;
 namespace ui {
 class Label;
+class RectTransform;
 }
 }  // namespace engine
 
@@ -48,6 +57,10 @@ class TUVGamePlayScreen : public TUVView {
     engine::Handle<engine::ui::Button> HintBtn, SkipBtn, MainMenuBtn, ReplayBtn;
     engine::Handle<engine::ui::Button> LeftBtn, RightBtn, UpBtn, DownBtn;
     engine::Handle<engine::ui::Label> LevelText;
+    engine::Handle<engine::ui::Button> UndoBtn;
+    // The level's title and note, in the group IdeaText; TopBar: what the band above the board starts under.
+    engine::Handle<engine::ui::Label> TitleText, NoteText;
+    engine::Handle<engine::ui::RectTransform> IdeaText, TopBar;
     std::int32_t Level = 0;
     std::vector<EnumInput> InputList;
     bool isEndGame = false;
@@ -67,6 +80,10 @@ class TUVGamePlayScreen : public TUVView {
     // screen object played last: a screen fresh from its template has not.
     void LoadGame(const std::string& value, int from);
     void SetLevelText();
+    // The title and note of `Level`, and where the board's pieces stand on the canvas.
+    void SetIdeaText();
+    // Places the title and note in the wider free band beside the board (each frame: the window may change).
+    void PlaceIdeaText();
     void SetOnClickBtn();
     void SetUp();
     void _SetUpInteractableInputBtn(EnumInput input);
@@ -94,5 +111,8 @@ private:
     void PlayOnReplayBtn(const char* state);
     void PlayFlash();
     void EndHintWalk();
+    void UndoBtnOnclick();
     engine::RoutineHandle _hintWalk;
+    // The canvas rows (y, from the 9:16 area's top) the level's pieces span, once the camera has framed it.
+    float _boardTop = 0.0f, _boardBottom = 0.0f;
 };

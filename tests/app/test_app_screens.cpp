@@ -3,11 +3,16 @@
 // the bottom; the pictures show what each screen must (the title's logo and
 // button, the menu's open and locked levels in Japanese, the gameplay
 // screen's arrows, the win screen's star and level, the lose popup's buttons);
-// and every text the templates localise is in all seven language files.
+// the gameplay screen's undo button, which moves none of the others; the
+// level's title and note beside the board, hiding no piece and no button, in
+// English and Japanese; and every text the templates localise is in all seven
+// language files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -18,12 +23,16 @@
 #include "framework/KESView.h"
 #include "game/core/GameScene.h"
 #include "game/core/TUVGameController.h"
+#include "game/pieces/LevelTexts.h"
+#include "game/pieces/TUVObject.h"
 #include "game/screens/ScreenAds.h"
 #include "game/screens/ScreenScene.h"
 #include "game/screens/TUVEndScreens.h"
 #include "game/screens/TUVGamePlayScreen.h"
 #include "game/screens/TUVMenuScreens.h"
 #include "platform/Application.h"
+#include "platform/Render.h"
+#include "platform/Template.h"
 #include "platform/FrameDriver.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -132,6 +141,115 @@ TEST(ScreenLayout, ButtonsStayOnScreenApartAndAboveTheBannerOnThreeShapes) {
     }
 }
 
+// The gameplay screen's template laid out alone on each shape of window, with
+// its undo button and without it: every other button keeps its rectangle.
+TEST(ScreenLayout, TheUndoButtonMovesNoOtherButton) {
+    const std::filesystem::path file = engine::Application::ContentFolder() / "Views" / "TUVGamePlayScreen.json";
+    std::ifstream in(file);
+    ASSERT_TRUE(in);
+    const nlohmann::json with = nlohmann::json::parse(in);
+    nlohmann::json without = with;
+    auto& children = without["children"];
+    const auto before = children.size();
+    children.erase(std::remove_if(children.begin(), children.end(), [](const auto& c) { return c.value("name", "") == "Undo"; }),
+                   children.end());
+    ASSERT_EQ(children.size(), before - 1);
+    for (auto& c : without["components"]) c.erase("UndoBtn");
+    for (auto [w, h] : {std::pair{1080, 1920}, {1080, 2340}, {1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        std::map<std::string, Rect> rects[2];
+        for (int k = 0; k < 2; ++k) {
+            Screens s;
+            s.game.Scene().Ui().SetScreenPixels(w, h);
+            engine::GameObject* root = engine::Templates::Instantiate(s.game.Scene(), k == 0 ? with : without, "test");
+            ASSERT_NE(root, nullptr);
+            s.game.Step();
+            for (auto* b : root->GetComponentsInChildren<engine::ui::Button>())
+                rects[k][b->Object().Path()] = b->GetComponent<engine::ui::RectTransform>()->WorldRect();
+            s.game.Scene().Destroy(root);
+        }
+        ASSERT_EQ(rects[0].size(), rects[1].size() + 1);
+        EXPECT_EQ(rects[1].size(), 8u);  // the direction pad, hint, skip, menu, replay
+        for (const auto& [path, r] : rects[1]) {
+            ASSERT_TRUE(rects[0].count(path)) << path;
+            EXPECT_EQ(rects[0][path], r) << path;
+        }
+    }
+}
+
+// On every level and every shape of window, the level's title (and the
+// teaching levels' note) stands clear of every piece of the board, as the
+// camera frames it, and of every button, inside the screen; the teaching
+// levels always have room for it at full size (the note wraps). The title is the loaded level's and follows Next.
+TEST(ScreenLayout, TheLevelsIdeaHidesNoPieceAndNoButton) {
+    Screens s;
+    s.Reach("TUVGamePlayScreen");
+    auto* play = dynamic_cast<TUVGamePlayScreen*>(s.Shown());
+    ASSERT_NE(play, nullptr);
+    engine::GameObject* idea = play->Object().FindChild("Idea");
+    ASSERT_NE(idea, nullptr);
+    const int levels = int(s.game.Controller()->MapMatrixStoreSystem.MapMatrixInfoList.size());
+    ASSERT_EQ(levels, 100);
+    int shown = 0, checks = 0;
+    for (int level = 0; level < levels; ++level) {
+        play->LoadGame(level);
+        s.game.Driver().StepSeconds(1.1);  // the camera's framing
+        EXPECT_EQ(play->TitleText.Get()->text, LevelTitleText(level)) << level;
+        EXPECT_FALSE(play->TitleText.Get()->text.empty()) << level;
+        EXPECT_EQ(play->NoteText.Get()->Object().ActiveSelf(), level < kLevelsWithNotes) << level;
+        const engine::Camera* camera = s.game.Scene().MainCamera();
+        const engine::Vector3 eye = camera->Object().Position();
+        const float perUnit = 960.0f / camera->orthographicSize;
+        std::vector<Rect> pieces;
+        for (const TUVObject* piece : s.game.Scene().FindComponents<TUVObject>()) {
+            const engine::Vector3 at = piece->Object().Position();
+            pieces.push_back({540 + (at.x - eye.x - 0.5f) * perUnit, 960 - (at.y - eye.y + 0.5f) * perUnit, perUnit, perUnit});
+        }
+        ASSERT_GT(pieces.size(), 3u) << level;
+        for (auto [w, h] : {std::pair{1080, 1920}, {1080, 2340}, {1536, 2048}}) {
+            SCOPED_TRACE("level " + std::to_string(level) + " on " + std::to_string(w) + " x " + std::to_string(h));
+            s.game.Scene().Ui().SetScreenPixels(w, h);
+            s.game.Step(2);
+            if (!idea->ActiveSelf()) {
+                EXPECT_GE(level, kLevelsWithNotes);
+                continue;
+            }
+            ++shown;
+            const Rect r = idea->GetComponent<engine::ui::RectTransform>()->WorldRect();
+            if (level < kLevelsWithNotes) EXPECT_FLOAT_EQ(idea->LocalScale().x, 1.0f);  // the teaching levels: full size
+            const Rect screen = play->Object().GetComponent<engine::ui::RectTransform>()->WorldRect();
+            EXPECT_TRUE(r.x >= screen.x && r.Right() <= screen.Right() && r.y >= screen.y && r.Bottom() <= screen.Bottom());
+            for (const Rect& p : pieces) {
+                ++checks;
+                EXPECT_FALSE(Overlap(r, p)) << "a piece at " << p.x << ", " << p.y;
+            }
+            for (engine::ui::Button* b : s.game.Scene().FindComponents<engine::ui::Button>())
+                if (b->Object().ActiveInHierarchy())
+                    EXPECT_FALSE(Overlap(r, b->GetComponent<engine::ui::RectTransform>()->WorldRect())) << b->Object().Name();
+        }
+    }
+    EXPECT_GT(checks, 1000);
+    // Most levels leave room for their title; where the pieces fill the view from the top bar to the buttons it gives way.
+    EXPECT_GT(shown, 3 * levels * 8 / 10);
+    std::printf("the level's idea is shown in %d of %d layouts\n", shown, 3 * levels);
+
+    s.game.Scene().Ui().SetScreenPixels(1080, 1920);
+    play->LoadGame(0);
+    s.game.Step();
+    EXPECT_EQ(play->TitleText.Get()->text, "First steps");
+    s.game.Controller()->WinGame();
+    s.game.Step();
+    auto* win = dynamic_cast<TUVWinScreen*>(s.Shown());
+    ASSERT_NE(win, nullptr);
+    win->NextBtn.Get()->Invoke();
+    s.game.Step();
+    play = dynamic_cast<TUVGamePlayScreen*>(s.Shown());
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->TitleText.Get()->text, LevelTitleText(1));
+    EXPECT_NE(play->TitleText.Get()->text, "First steps");
+    EXPECT_EQ(play->NoteText.Get()->text, LevelNoteText(1));
+}
+
 // Pixels in the canvas rectangle `r` of a 540 x 960 picture that `match`.
 template <class F>
 int Count(const OffscreenRenderer& out, const Rect& r, F&& match) {
@@ -180,6 +298,9 @@ TEST_F(ScreenPictures, EachScreenShowsWhatItMust) {
             }
             EXPECT_GT(Count(out, s.RectOf("Top/Level/Number"), Ink), 100);
             EXPECT_GT(Count(out, s.RectOf("AdsReward/Hint"), Gold), Area(s.RectOf("AdsReward/Hint")) / 3);
+            EXPECT_GT(Count(out, s.RectOf("Undo/Icon"), White), 150);  // the undo arrow
+            EXPECT_GT(Count(out, s.RectOf("Idea/Title"), Ink), 150);
+            EXPECT_GT(Count(out, s.RectOf("Idea/Note"), Ink), 150);
         } else if (n == "TUVWinScreen") {
             EXPECT_GT(Count(out, s.RectOf("Panel/Star"), Gold), Area(s.RectOf("Panel/Star")) / 4);
             EXPECT_GT(Count(out, s.RectOf("Panel/Level"), Ink), 500);
@@ -210,6 +331,28 @@ TEST_F(ScreenPictures, TheMenuInJapaneseShowsItsTitleAndTheOpenAndLockedLevels) 
     const Rect second = s.RectOf("Scroll/Viewport/Content/Level1");
     EXPECT_GT(Count(out, second, Grey), Area(second) / 3);
     EXPECT_GT(Count(out, s.RectOf("Scroll/Viewport/Content/Level1/Lock/Padlock"), Ink), 100);
+}
+
+TEST_F(ScreenPictures, TheLevelsTitleAndNoteInJapanese) {
+    ASSERT_TRUE(engine::Application::Init({data.Path(), {}, "ja_JP.UTF-8"}));
+    KESLocalizationSystem::Reset();
+    Screens s;
+    s.Reach("TUVGamePlayScreen");
+    const auto* title = s.Shown()->Object().FindChild("Idea/Title")->GetComponent<engine::ui::Label>();
+    const auto* note = s.Shown()->Object().FindChild("Idea/Note")->GetComponent<engine::ui::Label>();
+    EXPECT_EQ(title->text, KESLocalizationSystem::GetText(LevelTitleKey(0)));
+    EXPECT_NE(title->text, "First steps");
+    // Japanese: made of characters beyond ASCII.
+    EXPECT_TRUE(std::any_of(title->text.begin(), title->text.end(), [](char c) { return (unsigned char)c >= 0x80; }));
+    EXPECT_TRUE(std::any_of(note->text.begin(), note->text.end(), [](char c) { return (unsigned char)c >= 0x80; }));
+    OffscreenRenderer out(540, 960);
+    ASSERT_TRUE(out.Ok());
+    s.Draw(out);
+    s.Draw(out);  // placed by the first frame's layout
+    out.SavePng(data.Path() / "gameplay-ja.png");
+    // The glyphs are drawn (a font without them would leave boxes or nothing).
+    EXPECT_GT(Count(out, s.RectOf("Idea/Title"), Ink), 200);
+    EXPECT_GT(Count(out, s.RectOf("Idea/Note"), Ink), 200);
 }
 
 TEST(ScreenTexts, EveryLocalisedTextOfTheTemplatesIsInTheSevenLanguageFiles) {
