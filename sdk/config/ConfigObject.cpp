@@ -1,9 +1,10 @@
 #include "sdk/config/ConfigObject.h"
 
 #include <cctype>
-#include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/Resources.h"
+#include "sdk/config/ConfigJson.h"
 
 using nlohmann::json;
 
@@ -23,11 +24,13 @@ const json* Member(const json& object, const char* key) {
         if (SameKey(it.key(), key)) return &it.value();
     return nullptr;
 }
-
-std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 }  // namespace
 
 bool ReceiveConfig::Parse(const std::string& text, const std::string& origin, ReceiveConfig& out, std::string& error) {
+    if (!config_json::NestsWithin(text, config_json::MaxNesting)) {
+        error = origin + " nests arrays and objects deeper than " + std::to_string(config_json::MaxNesting) + " levels";
+        return false;
+    }
     json doc;
     if (!engine::Resources::ParseJson(text, origin, doc)) {
         error = origin + " is not valid JSON";
@@ -64,7 +67,7 @@ bool ReceiveConfig::Parse(const std::string& text, const std::string& origin, Re
                 return false;
             }
             object.Name = name->get<std::string>();
-            if (const json* value = Member(entry, "Value")) object.Value = Dump(*value);
+            if (const json* value = Member(entry, "Value")) object.Value = config_json::Dump(*value);
             if (const json* ab = Member(entry, "AbTesting"); ab && !ab->is_null()) {
                 if (!ab->is_boolean()) {
                     error = where + ": \"AbTesting\" must be true or false";
@@ -82,17 +85,16 @@ bool ReceiveConfig::Parse(const std::string& text, const std::string& origin, Re
 std::string ReceiveConfig::ToJson() const {
     json configs = json::array();
     for (const auto& c : Configs) {
-        json value = json::parse(c.Value, nullptr, false);
-        if (value.is_discarded()) value = nullptr;
-        configs.push_back(json{{"Name", c.Name}, {"Value", value}, {"AbTesting", c.AbTesting}});
+        configs.push_back(
+            json{{"Name", c.Name}, {"Value", config_json::ValueOrNull<json>(c.Value)}, {"AbTesting", c.AbTesting}});
     }
     json doc = {{"RunningAbTesting", RunningAbTesting ? json(*RunningAbTesting) : json(nullptr)},
                 {"Configs", configs}};
-    return Dump(doc);
+    return config_json::Dump(doc);
 }
 
 std::string ConfigObject::ValueText() const {
-    json value = json::parse(Value, nullptr, false);
+    const json value = config_json::Read<json>(Value);
     if (value.is_discarded()) return Value;
-    return value.is_string() ? value.get<std::string>() : Dump(value);
+    return value.is_string() ? value.get<std::string>() : config_json::Dump(value);
 }

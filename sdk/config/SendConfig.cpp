@@ -1,9 +1,9 @@
 #include "sdk/config/SendConfig.h"
 
 #include <cctype>
-#include <nlohmann/json.hpp>
 
 #include "platform/WebClient.h"
+#include "sdk/config/ConfigJson.h"
 #include "sdk/config/TesselConfig.h"
 #include "sdk/config/TesselSettings.h"
 #include "sdk/core/CoreLogger.h"
@@ -13,25 +13,18 @@
 using nlohmann::ordered_json;
 
 namespace {
-ordered_json ValueOf(const std::string& jsonText) {
-    ordered_json value = ordered_json::parse(jsonText, nullptr, false);
-    return value.is_discarded() ? ordered_json(nullptr) : value;
-}
-
 ordered_json Pairs(const std::vector<ConfigObject>& objects) {
     ordered_json list = ordered_json::array();
     for (const auto& o : objects) {
         ordered_json pair;
         pair["Name"] = o.Name;
-        pair["Value"] = ValueOf(o.Value);
+        pair["Value"] = config_json::ValueOrNull<ordered_json>(o.Value);
         list.push_back(std::move(pair));
     }
     return list;
 }
 
-std::string Quoted(const std::string& text) {
-    return ordered_json(text).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-}
+std::string Quoted(const std::string& text) { return config_json::Dump(ordered_json(text)); }
 }  // namespace
 
 SendConfig::SendConfig() {
@@ -58,7 +51,7 @@ std::string SendConfig::ToJson() const {
     body["RunningAbTesting"] = RunningAbTesting ? ordered_json(*RunningAbTesting) : ordered_json(nullptr);
     body["Properties"] = Pairs(Properties);
     body["AbTestingConfigs"] = Pairs(AbTestingConfigs);
-    return body.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    return config_json::Dump(body);
 }
 
 std::string SendConfig::GatewayUrl(const std::string& host) {

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 
+#include "sdk/config/ConfigJson.h"
 #include "sdk/core/CoreLogger.h"
 #include "sdk/core/TData.h"
 
@@ -105,13 +105,13 @@ void TesselConfig::InitConfig() {
 }
 
 bool TesselConfig::WriteField(const FieldPointer& field, const std::string& jsonValue) {
-    json value = json::parse(jsonValue, nullptr, false);
+    const json value = config_json::Read<json>(jsonValue);
     if (value.is_discarded() || value.is_null()) return false;
     if (auto* text = std::get_if<std::string*>(&field)) {
         if (value.is_string())
             **text = value.get<std::string>();
         else
-            **text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+            **text = config_json::Dump(value);
         return true;
     }
     if (auto* number = std::get_if<int*>(&field)) {

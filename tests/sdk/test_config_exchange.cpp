@@ -52,6 +52,9 @@ struct StartUp {
 
 std::string StoredAnswer() { return TData::Instance().GetText(TesselConfig::Config).value_or(""); }
 
+// A JSON value of arrays nested `depth` deep.
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
 const char* kTwoTested = R"({"RunningAbTesting": "popup-test-3", "Configs": [
     {"Name": "f_core_popupUpdate_targetVersion_android", "Value": "9.0", "AbTesting": true},
     {"Name": "f_core_popupUpdate_url_store_android", "Value": "", "AbTesting": false},
@@ -226,6 +229,43 @@ TEST(ReceiveConfig, KeysMatchWhateverTheirCaseButFieldNamesMatchExactly) {
     EXPECT_EQ(back.Configs, answer.Configs);
 }
 
+TEST(ReceiveConfig, AnAnswerNestedDeeperThanSixtyFourLevelsIsRefusedBeforeItIsRead) {
+    TempDir dir;
+    ConfigRun run(dir.Path());
+    // The answer's object, its list and the entry are three levels of the 64.
+    for (const auto& [depth, read] : {std::pair{61, true}, std::pair{62, false}, std::pair{200000, false}}) {
+        SCOPED_TRACE(depth);
+        const std::string text = R"({"Configs": [{"Name": "deep", "Value": )" + Nested(depth) + R"(, "AbTesting": true}]})";
+        ReceiveConfig answer;
+        std::string error;
+        ASSERT_EQ(ReceiveConfig::Parse(text, "the gateway's answer", answer, error), read) << error;
+        if (!read) {
+            EXPECT_EQ(error, "the gateway's answer nests arrays and objects deeper than 64 levels");
+            continue;
+        }
+        EXPECT_EQ(answer.Configs.at(0).Value, Nested(depth));
+        ReceiveConfig back;
+        ASSERT_TRUE(ReceiveConfig::Parse(answer.ToJson(), "stored", back, error)) << error;
+        EXPECT_EQ(back.Configs, answer.Configs);
+    }
+    // Brackets inside texts are no nesting.
+    ReceiveConfig answer;
+    std::string error;
+    EXPECT_TRUE(ReceiveConfig::Parse(R"({"Configs": [{"Name": "t", "Value": ")" + Nested(100) + R"("}]})", "answer",
+                                     answer, error))
+        << error;
+}
+
+TEST(SendConfig, TestedValuesGoAsTheirJsonOrNullWhenTheyAreNotJsonOrNestTooDeep) {
+    TempDir dir;
+    ConfigRun run(dir.Path());
+    SendConfig body;
+    body.AbTestingConfigs = {{"list", "[1, [\"two\"]]"}, {"deep", Nested(200000)}, {"bad", "not json"}};
+    const json sent = json::parse(body.ToJson())["AbTestingConfigs"];
+    EXPECT_EQ(sent, json::parse(R"([{"Name": "list", "Value": [1, ["two"]]}, {"Name": "deep", "Value": null},
+                                    {"Name": "bad", "Value": null}])"));
+}
+
 namespace {
 class Tuning : public TesselConfig {
 public:
@@ -238,6 +278,7 @@ public:
 }  // namespace
 
 TEST(TesselConfig, ValuesAreConvertedToTheFieldsTypeOrSkipped) {
+    const std::string deep = Nested(200000);  // written out as text, it took more stack than there was
     struct Case {
         const char* name;
         const char* value;
@@ -250,6 +291,7 @@ TEST(TesselConfig, ValuesAreConvertedToTheFieldsTypeOrSkipped) {
         {"count", "99999999999", nullptr}, {"count", "true", "1"},      {"count", "[1]", nullptr},
         {"on", "\"True\"", "true"},    {"on", "0", "false"},            {"on", "\"yes\"", nullptr},
         {"speed", "\"1.25\"", "1.25"}, {"speed", "\"fast\"", nullptr},
+        {"text", "[[1], {\"a\": null}]", "[[1],{\"a\":null}]"}, {"text", deep.c_str(), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " = " + c.value);
@@ -270,6 +312,10 @@ TEST(TesselConfig, ValuesAreConvertedToTheFieldsTypeOrSkipped) {
         EXPECT_EQ(written, c.expected != nullptr);
         EXPECT_EQ(text(), c.expected ? c.expected : before);
     }
+    // The JSON reader ends its input at a NUL byte, and so does the check of the nesting.
+    Tuning t;
+    EXPECT_TRUE(TesselConfig::WriteField(&t.count, std::string("7\0", 2) + deep));
+    EXPECT_EQ(t.count, 7);
 }
 
 TEST(TesselConfig, EveryRegisteredClassHasOneInstanceAndOthersGetTheirOwn) {
