@@ -12,6 +12,7 @@
 //                           few seconds in a child process: its CPU use (needs a display)
 #include <benchmark/benchmark.h>
 
+#include "BusyBoard.h"
 #include "ProcessUsage.h"
 
 #include <SDL.h>
@@ -40,59 +41,16 @@ using namespace engine;
 
 namespace {
 
-GameObject& Sprite(Scene& scene, const std::string& image, Vector3 at, int order, GameObject* parent = nullptr,
-                   MaskInteraction mask = MaskInteraction::None) {
-    GameObject& o = scene.CreateObject(image, parent);
-    o.SetPosition(at);
-    auto& s = o.AddComponent<SpriteRenderer>();
-    s.image = image;
-    s.sortingOrder = order;
-    s.maskInteraction = mask;
-    return o;
-}
-
+// The busy board in a scene of its own.
 struct BusyBoard {
     Scene scene;
     std::vector<GameObject*> segments;
     GameObject* gate = nullptr;
     BusyBoard() {
-        GameObject& eye = scene.CreateObject("Camera");
-        eye.SetPosition({-0.5f, 2, -10});
-        auto& camera = eye.AddComponent<Camera>();
-        camera.orthographicSize = 20;
-        camera.background = {0.55f, 0.78f, 0.9f, 1};
-        GameObject& back = Sprite(scene, "art/background", {-0.5f, 2, 0}, -100);
-        back.SetLocalScale({40.0f / 15.0f, 40.0f / 15.0f, 1});  // fills the view, as in play
-        for (int y = 30; y < 44; ++y)
-            for (int x = 0; x < 22; ++x) {
-                const int tile = 1 + (x * 7 + y * 3) % 16;
-                const std::string name = std::string("art/earth_") + (tile < 10 ? "0" : "") + std::to_string(tile);
-                Sprite(scene, name, {float(x - 11), float(21 - y), 0}, 67 - x - 2 * y);
-            }
-        for (int i = 0; i < 6; ++i) {
-            Sprite(scene, "art/apple", {float(i * 3 - 10), -6, 0}, 0);
-            Sprite(scene, "art/rock", {float(i * 3 - 9), -7, 0}, 0);
-            Sprite(scene, "art/thorn_up", {float(i * 3 - 8), -8, 0}, 0);
-        }
-        gate = &Sprite(scene, "art/gate", {8, 4, 0}, 0);
-        for (int i = 0; i < 12; ++i) {
-            GameObject& segment = scene.CreateObject("Segment");
-            segment.SetPosition({float(i - 6), 0, 0});
-            segment.AddComponent<SortingGroup>().sortingOrder = 40 - i;
-            segments.push_back(&segment);
-            GameObject& visual = scene.CreateObject("Visual", &segment);
-            if (i == 0) {
-                Sprite(scene, "art/head_normal", segment.Position(), 1, &visual);
-            } else if (i == 11) {
-                Sprite(scene, "art/tail", segment.Position(), 1, &visual);
-            } else {
-                GameObject& mask = scene.CreateObject("Mask", &visual);
-                mask.AddComponent<SpriteMask>().image = "art/body_straight";
-                Sprite(scene, "art/body_circle", segment.Position(), 1, &visual, MaskInteraction::VisibleInsideMask);
-                Sprite(scene, "art/body_square", segment.Position(), 2, &visual, MaskInteraction::VisibleInsideMask);
-                Sprite(scene, "art/body_straight", segment.Position(), 3, &visual);
-            }
-        }
+        Log::SetKeep(false);
+        bench_support::BusyBoardMovers movers = bench_support::BuildBusyBoard(scene);
+        segments = std::move(movers.segments);
+        gate = movers.gate;
     }
     DrawList List() const {
         DrawList list;
@@ -116,40 +74,46 @@ struct Target {
     }
 };
 
-void BusyBoardWholeFrame(benchmark::State& state) {
-    Log::SetKeep(false);
+// The busy board drawn once by the frame renderer, on a target of the
+// benchmark's size; a frame is drawn and flushed.
+struct DrawnBoard {
     BusyBoard board;
-    const DrawList list = board.List();
-    Target target(int(state.range(0)), int(state.range(1)));
-    sdl::FrameSettings settings;
-    settings.stillLayer = false;
-    sdl::FrameRenderer frames(target.renderer, settings);
-    frames.Draw(list);  // rasterise once
-    for (auto _ : state) {
-        frames.Invalidate();
+    Target target;
+    sdl::FrameRenderer frames;
+    DrawnBoard(const benchmark::State& state, const sdl::FrameSettings& settings = {})
+        : target(int(state.range(0)), int(state.range(1))), frames(target.renderer, settings) {
+        frames.Draw(board.List());  // rasterise once
+    }
+    void Frame(const DrawList& list) {
         frames.Draw(list);
         SDL_RenderFlush(target.renderer);
+    }
+};
+
+void BusyBoardWholeFrame(benchmark::State& state) {
+    sdl::FrameSettings settings;
+    settings.stillLayer = false;
+    DrawnBoard b(state, settings);
+    const DrawList list = b.board.List();
+    for (auto _ : state) {
+        b.frames.Invalidate();
+        b.Frame(list);
     }
     state.counters["sprites"] = double(list.sprites.size());
 }
 BENCHMARK(BusyBoardWholeFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 void BusyBoardMovingFrame(benchmark::State& state) {
-    Log::SetKeep(false);
-    BusyBoard board;
-    Target target(int(state.range(0)), int(state.range(1)));
-    sdl::FrameRenderer frames(target.renderer, {});
-    frames.Draw(board.List());
+    DrawnBoard b(state);
     int step = 0;
     std::int64_t pixels = 0;
     for (auto _ : state) {
         // The worm slides along its row, as in a move; the list is built as the scene does each frame.
         const float dx = 0.05f * float(step++ % 20);
-        for (std::size_t i = 0; i < board.segments.size(); ++i)
-            board.segments[i]->SetPosition({float(int(i) - 6) + dx, 0, 0});
-        frames.Draw(board.List());
-        SDL_RenderFlush(target.renderer);
-        pixels += frames.LastFrame().damagedPixels;
+        for (std::size_t i = 0; i < b.board.segments.size(); ++i)
+            b.board.segments[i]->SetPosition({float(int(i) - 6) + dx, 0, 0});
+        b.Frame(b.board.List());
+        pixels += b.frames.LastFrame().damagedPixels;
     }
     state.counters["damaged_share"] =
         double(pixels) / double(std::max<std::int64_t>(1, state.iterations())) / double(state.range(0) * state.range(1));
@@ -157,24 +121,18 @@ void BusyBoardMovingFrame(benchmark::State& state) {
 BENCHMARK(BusyBoardMovingFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 void GateSpinFrame(benchmark::State& state) {
-    Log::SetKeep(false);
-    BusyBoard board;
-    Target target(int(state.range(0)), int(state.range(1)));
-    sdl::FrameRenderer frames(target.renderer, {});
-    frames.Draw(board.List());
+    DrawnBoard b(state);
     float angle = 0;
     for (auto _ : state) {
         angle += 3.0f;
-        board.gate->SetEulerZ(angle);
-        frames.Draw(board.List());
-        SDL_RenderFlush(target.renderer);
+        b.board.gate->SetEulerZ(angle);
+        b.Frame(b.board.List());
     }
 }
 BENCHMARK(GateSpinFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 
 // The minimal program: each sprite a texture rasterised at its drawn size, copied 1:1.
 void Baseline_BusyBoard1to1(benchmark::State& state) {
-    Log::SetKeep(false);
     BusyBoard board;
     const DrawList list = board.List();
     const int w = int(state.range(0)), h = int(state.range(1));
@@ -224,7 +182,6 @@ void StillScreenInAWindow(benchmark::State& state) {
     for (auto _ : state) {
         const pid_t child = fork();
         if (child == 0) {
-            Log::SetKeep(false);
             Log::SetEcho(false);
             BusyBoard board;
             board.scene.Destroy(board.gate);  // nothing turns

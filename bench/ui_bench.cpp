@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BusyBoard.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/KESPoolingGameManager.h"
 #include "framework/KESView.h"
@@ -55,17 +56,14 @@ json Canvas100() {
                                           {"children", items}}}}}}}};
 }
 
+// Under the canvas: the camera and the earth tiles alone, unsorted.
 void BusyBoard(Scene& scene) {
-    GameObject& eye = scene.CreateObject("Camera");
-    eye.SetPosition({-0.5f, 2, -10});
-    eye.AddComponent<Camera>().orthographicSize = 20;
-    for (int y = 30; y < 44; ++y)
-        for (int x = 0; x < 22; ++x) {
-            GameObject& o = scene.CreateObject("Earth");
-            o.SetPosition({float(x - 11), float(21 - y), 0});
-            const int tile = 1 + (x * 7 + y * 3) % 16;
-            o.AddComponent<SpriteRenderer>().image = std::string("art/earth_") + (tile < 10 ? "0" : "") + std::to_string(tile);
-        }
+    bench_support::BusyBoardParts parts;
+    parts.sky = false;
+    parts.backgroundScale = 0;
+    parts.orderedEarth = false;
+    parts.pieces = parts.gate = parts.worm = false;
+    bench_support::BuildBusyBoard(scene, parts);
 }
 
 struct UiScene {
@@ -79,15 +77,24 @@ struct UiScene {
     }
 };
 
+// The canvas over the board drawn once, on an offscreen target of the benchmark's size.
+struct DrawnUi {
+    UiScene s;
+    sdl::OffscreenRenderer out;
+    DrawList list;
+    explicit DrawnUi(const benchmark::State& state) : out(int(state.range(0)), int(state.range(1))) {
+        s.scene.Ui().SetScreenPixels(out.Width(), out.Height());  // the canvas covers the target
+        s.scene.Ui().SetTextMetrics(&out.Frames()->Canvas().Metrics());
+        s.scene.BuildDrawList(list);
+        out.Draw(list);  // warm
+    }
+    ~DrawnUi() { s.scene.Ui().SetTextMetrics(nullptr); }
+};
+
 // A frame drawn: the draw list built (layout included) and drawn.
 void UiCanvasFrame(benchmark::State& state) {
-    UiScene s;
-    sdl::OffscreenRenderer out(int(state.range(0)), int(state.range(1)));
-    s.scene.Ui().SetScreenPixels(out.Width(), out.Height());  // the canvas covers the target
-    s.scene.Ui().SetTextMetrics(&out.Frames()->Canvas().Metrics());
-    DrawList list;
-    s.scene.BuildDrawList(list);
-    out.Draw(list);  // warm
+    DrawnUi d(state);
+    auto& [s, out, list] = d;
     const std::uint64_t before = out.Frames()->Canvas().Text().Rasterised();
     for (auto _ : state) {
         s.scene.BuildDrawList(list);
@@ -98,20 +105,14 @@ void UiCanvasFrame(benchmark::State& state) {
     state.counters["canvasItems"] = double(list.canvas.size());
     state.counters["textRasterisedPerFrame"] =
         double(out.Frames()->Canvas().Text().Rasterised() - before) / double(state.iterations());
-    s.scene.Ui().SetTextMetrics(nullptr);
 }
 BENCHMARK(UiCanvasFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 // The same frame by a bare loop: the world as before, then one copy per
 // canvas item of a texture made beforehand.
 void BareSdlCanvasFrame(benchmark::State& state) {
-    UiScene s;
-    sdl::OffscreenRenderer out(int(state.range(0)), int(state.range(1)));
-    s.scene.Ui().SetScreenPixels(out.Width(), out.Height());  // the canvas covers the target
-    s.scene.Ui().SetTextMetrics(&out.Frames()->Canvas().Metrics());
-    DrawList list;
-    s.scene.BuildDrawList(list);
-    out.Draw(list);
+    DrawnUi d(state);
+    auto& [s, out, list] = d;
     DrawList world = list;
     world.canvas.clear();
     struct Quad {
@@ -157,19 +158,13 @@ void BareSdlCanvasFrame(benchmark::State& state) {
         SDL_RenderSetClipRect(r, nullptr);
         benchmark::ClobberMemory();
     }
-    s.scene.Ui().SetTextMetrics(nullptr);
 }
 BENCHMARK(BareSdlCanvasFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 // A frame in which nothing changed: the list built (layout included) and compared, nothing drawn.
 void UiCanvasUnchangedFrame(benchmark::State& state) {
-    UiScene s;
-    sdl::OffscreenRenderer out(int(state.range(0)), int(state.range(1)));
-    s.scene.Ui().SetScreenPixels(out.Width(), out.Height());  // the canvas covers the target
-    s.scene.Ui().SetTextMetrics(&out.Frames()->Canvas().Metrics());
-    DrawList list;
-    s.scene.BuildDrawList(list);
-    out.Draw(list);
+    DrawnUi d(state);
+    auto& [s, out, list] = d;
     std::int64_t drawn = 0;
     for (auto _ : state) {
         s.scene.BuildDrawList(list);
@@ -177,7 +172,6 @@ void UiCanvasUnchangedFrame(benchmark::State& state) {
         drawn += out.Frames()->LastFrame().drawn ? 1 : 0;
     }
     state.counters["framesDrawn"] = double(drawn);
-    s.scene.Ui().SetTextMetrics(nullptr);
 }
 BENCHMARK(UiCanvasUnchangedFrame)->Args({540, 960})->Unit(benchmark::kMillisecond);
 
