@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace fuzz {
 namespace {
@@ -35,6 +37,10 @@ void Init() {
 }
 
 const std::filesystem::path& Scratch() { return g_scratch; }
+
+bool ReadJson(const std::uint8_t* data, std::size_t size, nlohmann::json& out) {
+    return engine::Resources::ParseJson(std::string(Text(data, size)), "fuzz", out);
+}
 
 void Fail(const char* what) {
     std::fprintf(stderr, "fuzz: %s\n", what);

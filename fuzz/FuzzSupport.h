@@ -1,9 +1,10 @@
 #pragma once
 // What every fuzz target shares: a quiet log that keeps nothing, the shipped
-// content folder, and a private scratch data folder.
+// content folder, a private scratch data folder, and the input read as JSON.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
 namespace fuzz {
@@ -17,6 +18,10 @@ const std::filesystem::path& Scratch();
 inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
+
+// The input read as the game reads a JSON resource ("fuzz" names it); false
+// for one the game would refuse.
+bool ReadJson(const std::uint8_t* data, std::size_t size, nlohmann::json& out);
 
 // Stops the run as a finding when a property of the parsers does not hold.
 [[noreturn]] void Fail(const char* what);
