@@ -4,7 +4,6 @@
 
 #include "FuzzSupport.h"
 #include "platform/FrameDriver.h"
-#include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/ui/Animator.h"
 
@@ -15,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     nlohmann::json controller;
-    if (!engine::Resources::ParseJson(std::string(fuzz::Text(data, size)), "fuzz", controller)) return 0;
+    if (!fuzz::ReadJson(data, size, controller)) return 0;
     engine::Scene scene;
     engine::FixedStepDriver driver(scene);
     engine::GameObject& object = scene.CreateObject("Button");

@@ -2,8 +2,8 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
+#include "FuzzTables.h"
 #include "game/pieces/LevelData.h"
-#include "platform/Resources.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Init();
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     nlohmann::json document;
-    if (!engine::Resources::ParseJson(std::string(fuzz::Text(data, size)), "fuzz", document)) return 0;
+    if (!fuzz::ReadJson(data, size, document)) return 0;
     TUVMapMatrixStoreSystem store;
     store.FromJson(document, "fuzz");
     for (const auto& level : store.MapMatrixInfoList)
@@ -20,11 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Check(record.Object != EnumObject::None && ObjectsMatrixMap::Contains(record.x, record.y),
                         "a record off the board or of no kind was kept");
 
-    // What is kept is written in a form that reads back whole.
-    nlohmann::json written;
-    fuzz::Check(engine::Resources::ParseJson(store.ToJsonText(), "written", written), "the written store is not JSON");
-    TUVMapMatrixStoreSystem again;
-    fuzz::Check(again.FromJson(written, "written"), "the written store is refused");
-    fuzz::Check(again.MapMatrixInfoList == store.MapMatrixInfoList, "the written store reads back differently");
+    fuzz::CheckReadsBack(store, &TUVMapMatrixStoreSystem::MapMatrixInfoList);
     return 0;
 }

@@ -2,8 +2,8 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
+#include "FuzzTables.h"
 #include "game/pieces/LevelData.h"
-#include "platform/Resources.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Init();
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     nlohmann::json document;
-    if (!engine::Resources::ParseJson(std::string(fuzz::Text(data, size)), "fuzz", document)) return 0;
+    if (!fuzz::ReadJson(data, size, document)) return 0;
     TUVObjectSystem table;
     table.FromJson(document, "fuzz");
     table.CreateHashTable();
@@ -22,10 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         table.GetObjectAddress(row.Name);
     }
 
-    nlohmann::json written;
-    fuzz::Check(engine::Resources::ParseJson(table.ToJsonText(), "written", written), "the written table is not JSON");
-    TUVObjectSystem again;
-    fuzz::Check(again.FromJson(written, "written"), "the written table is refused");
-    fuzz::Check(again.ObjectInfos == table.ObjectInfos, "the written table reads back differently");
+    fuzz::CheckReadsBack(table, &TUVObjectSystem::ObjectInfos);
     return 0;
 }

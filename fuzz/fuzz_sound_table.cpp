@@ -5,7 +5,6 @@
 
 #include "FuzzSupport.h"
 #include "framework/KESSoundManagement.h"
-#include "platform/Resources.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Init();
@@ -14,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     nlohmann::json document;
-    if (!engine::Resources::ParseJson(std::string(fuzz::Text(data, size)), "fuzz", document)) return 0;
+    if (!fuzz::ReadJson(data, size, document)) return 0;
     std::vector<KESSound> sounds;
     KESSoundManagement::FromJson(document, "fuzz", sounds);
     for (const KESSound& sound : sounds)

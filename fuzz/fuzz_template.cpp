@@ -5,7 +5,6 @@
 #include "FuzzSupport.h"
 #include "game/core/GameScene.h"
 #include "platform/FrameDriver.h"
-#include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Template.h"
 
@@ -17,7 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     nlohmann::json tree;
-    if (!engine::Resources::ParseJson(std::string(fuzz::Text(data, size)), "fuzz", tree)) return 0;
+    if (!fuzz::ReadJson(data, size, tree)) return 0;
     engine::Scene scene;
     engine::FixedStepDriver driver(scene);
     if (engine::Templates::Instantiate(scene, tree, "Objects/Fuzz")) driver.Step(3);

@@ -7,7 +7,6 @@
 
 #include "FuzzSupport.h"
 #include "framework/KESViewInfoSystem.h"
-#include "platform/Resources.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Init();
@@ -16,7 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     nlohmann::json doc;
-    if (!engine::Resources::ParseJson(std::string(fuzz::Text(data, size)), "Data/Fuzz", doc)) return 0;
+    if (!fuzz::ReadJson(data, size, doc)) return 0;
     KESViewInfoSystem table;
     if (!KESViewInfoSystem::FromJson(doc, "Data/Fuzz", table)) return 0;
     for (const KESViewInfo& row : table.ViewInfos) {
