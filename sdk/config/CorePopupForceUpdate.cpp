@@ -1,7 +1,6 @@
 #include "sdk/config/CorePopupForceUpdate.h"
 
 #include <cctype>
-#include <charconv>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -10,6 +9,7 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Template.h"
+#include "sdk/config/ConfigText.h"
 #include "sdk/config/FirebaseRemoteConfig.h"
 #include "sdk/config/ForceUpdateConfig.h"
 #include "sdk/config/TesselPopupForceUpdate.h"
@@ -26,21 +26,6 @@ std::vector<std::string> SplitAtDots(const std::string& text) {
             pieces.back() += c;
     }
     return pieces;
-}
-
-// A 32-bit decimal integer with optional surrounding white space and sign.
-bool ParseInt32(const std::string& piece, int& out) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    size_t a = 0, b = piece.size();
-    while (a < b && space(piece[a])) ++a;
-    while (b > a && space(piece[b - 1])) --b;
-    if (a < b && piece[a] == '+') {
-        ++a;
-        if (a < b && piece[a] == '-') return false;
-    }
-    if (a == b) return false;
-    auto [end, ec] = std::from_chars(piece.data() + a, piece.data() + b, out);
-    return ec == std::errc() && end == piece.data() + b;
 }
 
 std::string PercentEncode(const std::string& text) {
@@ -70,7 +55,7 @@ int CorePopupForceUpdate::CompareVersion(const std::string& v1, const std::strin
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         int x = 0, y = 0;
-        if (!ParseInt32(a[i], x) || !ParseInt32(b[i], y)) return -1;
+        if (!config_text::ParseInt32(a[i], x) || !config_text::ParseInt32(b[i], y)) return -1;
         if (x != y) return x > y ? 1 : -1;
     }
     return 0;

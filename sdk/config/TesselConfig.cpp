@@ -1,10 +1,12 @@
 #include "sdk/config/TesselConfig.h"
 
-#include <charconv>
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "sdk/config/ConfigJson.h"
+#include "sdk/config/ConfigText.h"
 #include "sdk/core/CoreLogger.h"
 #include "sdk/core/TData.h"
 
@@ -26,39 +28,10 @@ Registry& R() {
 // Building the registry and applying answers, one at a time.
 std::recursive_mutex g_applyMutex;
 
-std::string Trim(const std::string& text) {
-    const char* space = " \t\r\n\f\v";
-    size_t a = text.find_first_not_of(space);
-    if (a == std::string::npos) return {};
-    size_t b = text.find_last_not_of(space);
-    return text.substr(a, b - a + 1);
-}
-
-bool ParseInt(std::string text, int& out) {
-    text = Trim(text);
-    if (!text.empty() && text[0] == '+') text.erase(0, 1);
-    if (text.empty()) return false;
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
-    out = value;
-    return true;
-}
-
-bool ParseDouble(std::string text, double& out) {
-    text = Trim(text);
-    if (!text.empty() && text[0] == '+') text.erase(0, 1);
-    if (text.empty()) return false;
-    double value = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
-    out = value;
-    return true;
-}
-
-std::string Lower(std::string text) {
-    for (auto& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (auto& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
 }
 }  // namespace
 
@@ -136,7 +109,7 @@ bool TesselConfig::WriteField(const FieldPointer& field, const std::string& json
             **number = int(d);
             return true;
         }
-        if (value.is_string()) return ParseInt(value.get<std::string>(), **number);
+        if (value.is_string()) return config_text::ParseInt32(value.get<std::string>(), **number);
         return false;
     }
     if (auto* flag = std::get_if<bool*>(&field)) {
@@ -149,7 +122,7 @@ bool TesselConfig::WriteField(const FieldPointer& field, const std::string& json
             return true;
         }
         if (value.is_string()) {
-            std::string t = Lower(Trim(value.get<std::string>()));
+            const std::string t = Lower(config_text::Trim(value.get<std::string>()));
             if (t != "true" && t != "false") return false;
             **flag = t == "true";
             return true;
@@ -165,7 +138,7 @@ bool TesselConfig::WriteField(const FieldPointer& field, const std::string& json
             **real = value.get<bool>() ? 1.0 : 0.0;
             return true;
         }
-        if (value.is_string()) return ParseDouble(value.get<std::string>(), **real);
+        if (value.is_string()) return config_text::ParseDouble(value.get<std::string>(), **real);
         return false;
     }
     return false;

@@ -291,6 +291,7 @@ TEST(TesselConfig, ValuesAreConvertedToTheFieldsTypeOrSkipped) {
         {"count", "99999999999", nullptr}, {"count", "true", "1"},      {"count", "[1]", nullptr},
         {"on", "\"True\"", "true"},    {"on", "0", "false"},            {"on", "\"yes\"", nullptr},
         {"speed", "\"1.25\"", "1.25"}, {"speed", "\"fast\"", nullptr},
+        {"count", "\"+-5\"", nullptr},  {"speed", "\" +-1.5\"", nullptr}, {"speed", "\"+2e3 \"", "2000.0"},
         {"text", "[[1], {\"a\": null}]", "[[1],{\"a\":null}]"}, {"text", deep.c_str(), nullptr},
     };
     for (const Case& c : cases) {
