@@ -1,11 +1,13 @@
 // wriggle-level design [--levels DIR] [--out DIR] [--from N] [--to N] [--seconds S] [--threads N]
 //
 // Rebuilds levels by hill-climbing on their boards. Each level from N to M
-// starts from its file; a step changes one cell near the pieces (earth, an
-// apple, a rock or a thorn added or taken away; earth that nothing can touch
-// taken away) and is kept when the board scores no worse. A board breaks a
-// rule for each of: a shortest solution that needs fewer than three
-// directions, a piece without purpose, earth that nothing touches, no dead
+// starts from its file; a step changes the board near the pieces (an apple, a
+// rock or a thorn added or taken away; earth grown onto the terrain or a bar of
+// three laid down, earth taken off where the terrain stays joined; lone earth
+// and earth that nothing can touch taken away) and is kept when the board
+// scores no worse. A board breaks a rule for each of: a shortest solution that
+// needs fewer than three directions, a piece without purpose, earth that
+// nothing touches, lone earth (in a joined group of fewer than three), no dead
 // end, more than 60 moves, a win by walking alone, and a board that does not
 // validate; among boards that break as few, the one whose shortest solution
 // takes more positions to prove scores higher. The best board that breaks no
@@ -52,6 +54,7 @@ int Broken(const ObjectsMatrixMap& board, const level_pack::LevelMeasures& m) {
     broken += m.deadEnds == 0 ? 1 : 0;
     broken += m.moves.size() > 60 ? 1 : 0;
     broken += int(m.floatingThorns.size());
+    broken += int(m.loneEarth.size());
     const bool matters = std::any_of(m.mechanics.begin(), m.mechanics.end(), [](const std::string& name) {
         return name == "eat" || name == "climb by eating" || name == "push" || name == "push up" || name == "fall";
     });
@@ -89,12 +92,30 @@ Scored Score(const ObjectsMatrixMap& board, SolverRunner& runner, double floor =
     return s;
 }
 
+bool HasEarthBeside(const ObjectsMatrixMap& board, int x, int y) {
+    return board.Get(x - 1, y) == O::Earth || board.Get(x + 1, y) == O::Earth || board.Get(x, y - 1) == O::Earth ||
+           board.Get(x, y + 1) == O::Earth;
+}
+
+// A change of the terrain keeps it joined: it leaves no more lone earth than
+// the board had.
+bool KeepsTerrainJoined(const ObjectsMatrixMap& before, const ObjectsMatrixMap& after) {
+    return level_pack::LoneEarth(after).size() <= level_pack::LoneEarth(before).size();
+}
+
 ObjectsMatrixMap Mutate(const Scored& from, std::mt19937& random) {
     ObjectsMatrixMap board = from.board;
     const auto& untouched = from.measures.untouchedEarth;
-    if (!untouched.empty() && random() % 2 == 0) {
-        board.Set(untouched[random() % untouched.size()], O::None);
+    const auto& lone = from.measures.loneEarth;
+    if (!lone.empty() && random() % 2 == 0) {
+        board.Set(lone[random() % lone.size()], O::None);
         return board;
+    }
+    if (!untouched.empty() && random() % 2 == 0) {
+        const Coordinates cell = untouched[random() % untouched.size()];
+        board.Set(cell, O::None);
+        if (KeepsTerrainJoined(from.board, board)) return board;
+        board = from.board;
     }
     int minX = 20, maxX = 1, minY = 43, maxY = 1;
     for (int x = 0; x < ObjectsMatrixMap::Width; ++x)
@@ -110,12 +131,36 @@ ObjectsMatrixMap Mutate(const Scored& from, std::mt19937& random) {
         const int y = minY + int(random() % unsigned(maxY - minY + 1));
         const EnumObject cell = board.Get(x, y);
         if (cell == O::Worm || cell == O::Gate) continue;
+        if (cell == O::Earth) {
+            // Earth comes off only where what stays of its group is still joined.
+            board.Set(x, y, O::None);
+            if (KeepsTerrainJoined(from.board, board)) return board;
+            board = from.board;
+            continue;
+        }
         if (cell != O::None) {
             board.Set(x, y, O::None);
             return board;
         }
         static constexpr EnumObject kAdd[] = {O::Earth, O::Earth, O::Earth, O::Earth, O::Rock, O::Apple, O::Thorn};
-        board.Set(x, y, kAdd[random() % std::size(kAdd)]);
+        const EnumObject add = kAdd[random() % std::size(kAdd)];
+        if (add != O::Earth) {
+            board.Set(x, y, add);
+            return board;
+        }
+        if (HasEarthBeside(board, x, y)) {  // the terrain grows by a cell
+            board.Set(x, y, O::Earth);
+            return board;
+        }
+        // Away from the terrain earth comes as a bar of three: a shelf or a pillar.
+        const bool across = random() % 2 == 0;
+        bool free = true;
+        for (int k = 0; k < 3; ++k) {
+            const int cx = across ? x + k : x, cy = across ? y : y + k;
+            free = free && cx <= 20 && cy <= 43 && board.Get(cx, cy) == O::None;
+        }
+        if (!free) continue;
+        for (int k = 0; k < 3; ++k) board.Set(across ? x + k : x, across ? y : y + k, O::Earth);
         return board;
     }
     return board;

@@ -172,9 +172,17 @@ struct LevelMeasures {
     std::vector<PlacedPiece> withoutPurpose;  // apples, rocks, thorns whose removal changes nothing
     std::vector<Coordinates> untouchedEarth;  // earth that no worm segment or rock ever lies beside
     std::vector<Coordinates> floatingThorns;  // thorns with nothing in the eight cells round them
+    std::vector<Coordinates> loneEarth;       // earth in a side-joined group smaller than kJoinedEarth (LoneEarth)
 
     double DeadEndShare() const { return reachable ? double(deadEnds) / double(reachable) : 0.0; }
 };
+
+// Terrain is built of joined earth: ground, walls, shelves, pillars. An earth
+// cell is lone when the group of earth cells joined to it side by side (up,
+// down, left, right) has fewer than kJoinedEarth cells; such scattered bits read
+// as noise, not as shapes. The lone cells of a board, column by column.
+inline constexpr std::size_t kJoinedEarth = 3;
+std::vector<Coordinates> LoneEarth(const ObjectsMatrixMap& board);
 
 // The measures of a board; `runner`, when given, plays every search.
 LevelMeasures Measure(const ObjectsMatrixMap& board, const MeasureOptions& options = {}, SolverRunner* runner = nullptr);

@@ -34,8 +34,40 @@ Shape ShapeOf(const ObjectsMatrixMap& board, const SolveOptions& options, Solver
 
 }  // namespace
 
+std::vector<Coordinates> LoneEarth(const ObjectsMatrixMap& board) {
+    constexpr int W = ObjectsMatrixMap::Width, H = ObjectsMatrixMap::Height;
+    auto index = [](const Coordinates& c) { return std::size_t(c.x * H + c.y); };
+    std::vector<bool> seen(std::size_t(W * H), false);
+    std::vector<bool> lone(std::size_t(W * H), false);
+    std::vector<Coordinates> group;
+    for (int x = 0; x < W; ++x)
+        for (int y = 0; y < H; ++y) {
+            if (board.Get(x, y) != O::Earth || seen[index({x, y})]) continue;
+            // The group of (x, y), grown side by side.
+            group.assign(1, Coordinates(x, y));
+            seen[index({x, y})] = true;
+            for (std::size_t k = 0; k < group.size(); ++k) {
+                const Coordinates c = group[k];
+                for (const Coordinates d : {Coordinates{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) {
+                    const Coordinates n(c.x + d.x, c.y + d.y);
+                    if (!ObjectsMatrixMap::Contains(n) || seen[index(n)] || board.Get(n.x, n.y) != O::Earth) continue;
+                    seen[index(n)] = true;
+                    group.push_back(n);
+                }
+            }
+            if (group.size() < kJoinedEarth)
+                for (const Coordinates& c : group) lone[index(c)] = true;
+        }
+    std::vector<Coordinates> cells;
+    for (int x = 0; x < W; ++x)
+        for (int y = 0; y < H; ++y)
+            if (lone[index({x, y})]) cells.emplace_back(x, y);
+    return cells;
+}
+
 LevelMeasures Measure(const ObjectsMatrixMap& board, const MeasureOptions& options, SolverRunner* runner) {
     LevelMeasures m;
+    m.loneEarth = LoneEarth(board);
     const auto level = SolverLevel::FromBoard(board);
     if (!level) return m;
     std::optional<SolverRunner> own;

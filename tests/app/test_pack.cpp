@@ -198,8 +198,23 @@ TEST_P(PackBlock, RandomMovesAgreeWithTheGame) {
 // pieces all matter: each shortest solution needs three directions or more and
 // more than walking, every apple, rock and thorn changes the level when taken
 // away, no earth is beyond the reach of the worm and the rocks, no thorn hangs
-// alone in the air, and some positions the worm can reach are dead ends.
+// alone in the air, some positions the worm can reach are dead ends, and the
+// terrain is built of joined earth (no lone earth).
 constexpr std::size_t kFirstPuzzle = 8;
+
+// The levels whose boards are still the hill-climber's scattered earth and wait
+// for their hand redesign; joined terrain is checked on every other level from
+// kFirstPuzzle on. Remove a range as its levels are redesigned, and this list
+// with it once it is empty.
+struct LevelRange {
+    std::size_t first, last;
+};
+constexpr LevelRange kJoinedTerrainAwaitingRedesign[] = {{8, 39}, {40, 99}};
+
+bool AwaitsJoinedTerrain(std::size_t level) {
+    return std::any_of(std::begin(kJoinedTerrainAwaitingRedesign), std::end(kJoinedTerrainAwaitingRedesign),
+                       [level](const LevelRange& r) { return level >= r.first && level <= r.last; });
+}
 
 TEST_P(PackBlock, EveryPieceHasAPurpose) {
     level_pack::RunnerPerThread runner(1);
@@ -225,6 +240,9 @@ TEST_P(PackBlock, EveryPieceHasAPurpose) {
         for (const Coordinates& cell : m.floatingThorns)
             ADD_FAILURE() << "the thorn at " << level_pack::CellText(cell) << " has nothing near it";
         EXPECT_GT(m.deadEnds, 0u) << "no dead end among " << m.reachable << " positions";
+        if (!AwaitsJoinedTerrain(i))
+            EXPECT_TRUE(m.loneEarth.empty()) << "lone earth, in groups of fewer than " << level_pack::kJoinedEarth
+                                             << " joined cells: " << Cells(m.loneEarth);
     }
 }
 

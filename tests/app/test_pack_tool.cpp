@@ -198,6 +198,19 @@ TEST(LevelMeasures, DepthDeadEndsDirectionsAndPurpose) {
     }
 }
 
+TEST(LevelMeasures, LoneEarthIsEarthInASideJoinedGroupOfFewerThanThree) {
+    // A floor of three, a pair, a single cell, two cells touching only at a
+    // corner, and an L of three.
+    const BoardText board = Parse(LevelText("x", 10, {
+                                                         "EEE.EE..E..E......E.",  //
+                                                         "...........E......EE",  //
+                                                         "..........E.........",  //
+                                                     }));
+    EXPECT_EQ(level_pack::LoneEarth(board.Matrix),
+              (std::vector<Coordinates>{{4, 10}, {5, 10}, {8, 10}, {10, 12}, {11, 10}, {11, 11}}));
+    EXPECT_EQ(level_pack::Measure(board.Matrix).loneEarth, level_pack::LoneEarth(board.Matrix));
+}
+
 TEST(LevelChecks, CameraShowsEveryOccupiedCell) {
     // Columns 6 to 16: the camera's half-height is 17 cells, so rows 5 to 37 are
     // wholly in view on 1080 x 1920, and columns 2 to 20.
@@ -361,6 +374,8 @@ TEST(LevelTool, CompileBuildsTheStoreOnlyFromSoundLevels) {
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("| 0 | Walk | 3 | "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("| 1 | Old | 3 | "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("| Mechanics | Lone earth | Without purpose |"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("| walk | 0 |  |"), std::string::npos) << run.out;
 }
 
 TEST(LevelTool, ItsScratchFolderIsPrivateAndGoesWhenTheCommandEnds) {
