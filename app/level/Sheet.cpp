@@ -4,8 +4,9 @@
 // shortest solution length, positions the search explored to prove it
 // shortest, the share of reachable positions at rest that are dead ends, the
 // directions every shortest solution needs, the mechanics the solution uses,
-// the earth cells lying lone (in a joined group of fewer than three) and the
-// pieces without a purpose, as a Markdown table. With --readme the
+// the earth cells lying lone (in a joined group of fewer than three) or out of
+// reach (beside nothing the worm or a rock can ever be in) and the pieces
+// without a purpose, as a Markdown table. With --readme the
 // table replaces everything after the marker line of FILE; with --svg the
 // curve of positions explored is drawn into FILE.
 #include <algorithm>
@@ -73,8 +74,8 @@ std::string Percent(double share) {
 std::string Table(const std::vector<level_pack::PackFile>& files,
                   const std::vector<level_pack::LevelMeasures>& measures) {
     std::string table =
-        "| Level | Title | Moves | Explored | Dead ends | Directions | Mechanics | Lone earth | Without purpose |\n"
-        "|---:|---|---:|---:|---:|---|---|---:|---|\n";
+        "| Level | Title | Moves | Explored | Dead ends | Directions | Mechanics | Lone earth | Out of reach | Without purpose |\n"
+        "|---:|---|---:|---:|---:|---|---|---:|---:|---|\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
         const level_pack::LevelMeasures& m = measures[i];
         std::string moves = "unsolved", mechanics, idle;
@@ -85,7 +86,7 @@ std::string Table(const std::vector<level_pack::PackFile>& files,
         const std::string dead = m.status != SolveStatus::Solved ? "" : Percent(m.DeadEndShare()) + (m.complete ? "" : "+");
         table += "| " + std::to_string(files[i].index) + " | " + Cell(files[i].board.Title) + " | " + moves + " | " +
                  std::to_string(m.explored) + " | " + dead + " | " + m.directions + " | " + mechanics + " | " +
-                 std::to_string(m.loneEarth.size()) + " | " + idle + " |\n";
+                 std::to_string(m.loneEarth.size()) + " | " + std::to_string(m.untouchedEarth.size()) + " | " + idle + " |\n";
     }
     return table;
 }

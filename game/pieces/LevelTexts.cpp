@@ -22,5 +22,5 @@ std::string TextOrNothing(const std::string& key) {
 std::string LevelTitleText(int level) { return level < 0 ? std::string() : TextOrNothing(LevelTitleKey(level)); }
 
 std::string LevelNoteText(int level) {
-    return level < 0 || level >= kLevelsWithNotes ? std::string() : TextOrNothing(LevelNoteKey(level));
+    return level < 0 ? std::string() : TextOrNothing(LevelNoteKey(level));
 }

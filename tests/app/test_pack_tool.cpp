@@ -374,8 +374,8 @@ TEST(LevelTool, CompileBuildsTheStoreOnlyFromSoundLevels) {
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("| 0 | Walk | 3 | "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("| 1 | Old | 3 | "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("| Mechanics | Lone earth | Without purpose |"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("| walk | 0 |  |"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("| Mechanics | Lone earth | Out of reach | Without purpose |"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("| walk | 0 | 5 |  |"), std::string::npos) << run.out;  // the walls' tops and the floor's ends are out of reach
 }
 
 TEST(LevelTool, ItsScratchFolderIsPrivateAndGoesWhenTheCommandEnds) {

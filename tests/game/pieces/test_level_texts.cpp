@@ -1,7 +1,8 @@
 // The level's words on screen: the English language file holds each level
-// file's title (and the teaching levels' notes) under the level's keys, so a
-// changed level file fails here until its texts follow; the player's language
-// picks the text, and a level without a note shows none.
+// file's title (and the note of every teaching level, and of each later level
+// whose note is written) under the level's keys, so a changed level file fails
+// here until its texts follow; the player's language picks the text, and a
+// level without a note shows none.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +31,7 @@ std::map<std::string, std::string> LanguageFile(const std::filesystem::path& con
     return texts;
 }
 
-TEST(LevelTexts, TheEnglishFileHoldsEveryLevelFilesTitleAndTheTeachingLevelsNotes) {
+TEST(LevelTexts, TheEnglishFileHoldsEveryLevelFilesTitleAndItsNote) {
     const std::filesystem::path content = engine::Application::ContentFolder();
     const auto english = LanguageFile(content, "English");
     int levels = 0;
@@ -51,10 +52,8 @@ TEST(LevelTexts, TheEnglishFileHoldsEveryLevelFilesTitleAndTheTeachingLevelsNote
         if (n < kLevelsWithNotes) {
             EXPECT_FALSE(board.Notes.empty()) << name << " teaches without a note";
             ASSERT_NE(note, english.end()) << LevelNoteKey(n) << " is missing";
-            EXPECT_EQ(note->second, LevelNoteLine(board.Notes)) << name;
-        } else {
-            EXPECT_EQ(note, english.end()) << LevelNoteKey(n) << " is shown only for the teaching levels";
         }
+        if (note != english.end()) EXPECT_EQ(note->second, LevelNoteLine(board.Notes)) << name;
     }
     EXPECT_EQ(levels, 100);
     EXPECT_EQ(english.count(LevelTitleKey(levels)), 0u) << "a title for a level that has no file";
@@ -69,7 +68,10 @@ TEST(LevelTexts, ThePlayersLanguagePicksTheTextAndALevelWithoutANoteShowsNone) {
     EXPECT_EQ(LevelTitleText(0), japanese.at("LevelTitle0"));
     EXPECT_EQ(LevelNoteText(7), japanese.at("LevelNote7"));
     EXPECT_NE(LevelTitleText(0), "First steps");
-    EXPECT_EQ(LevelNoteText(8), "");
+    EXPECT_EQ(LevelNoteText(8), japanese.at("LevelNote8"));  // a later level's written note
+    int without = kLevelsWithNotes;
+    while (japanese.count(LevelNoteKey(without))) ++without;
+    EXPECT_EQ(LevelNoteText(without), "") << "level " << without << " has no note";
     EXPECT_EQ(LevelTitleText(100), "");  // no such level: nothing, not the key
     EXPECT_EQ(LevelTitleText(-1), "");
     KESLocalizationSystem::Reset();
