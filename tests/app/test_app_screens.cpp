@@ -177,8 +177,8 @@ TEST(ScreenLayout, TheUndoButtonMovesNoOtherButton) {
     }
 }
 
-// On every level and every shape of window, the level's title (and the
-// teaching levels' note) stands clear of every piece of the board, as the
+// On every level and every shape of window, the level's title (and its note,
+// where one is written) stands clear of every piece of the board, as the
 // camera frames it, and of every button, inside the screen; the teaching
 // levels always have room for it at full size (the note wraps). The title is the loaded level's and follows Next.
 TEST(ScreenLayout, TheLevelsIdeaHidesNoPieceAndNoButton) {
@@ -196,7 +196,9 @@ TEST(ScreenLayout, TheLevelsIdeaHidesNoPieceAndNoButton) {
         s.game.Driver().StepSeconds(1.1);  // the camera's framing
         EXPECT_EQ(play->TitleText.Get()->text, LevelTitleText(level)) << level;
         EXPECT_FALSE(play->TitleText.Get()->text.empty()) << level;
-        EXPECT_EQ(play->NoteText.Get()->Object().ActiveSelf(), level < kLevelsWithNotes) << level;
+        // A note is shown where one is written: on every teaching level, and on later levels that have one.
+        EXPECT_EQ(play->NoteText.Get()->Object().ActiveSelf(), !LevelNoteText(level).empty()) << level;
+        if (level < kLevelsWithNotes) EXPECT_TRUE(play->NoteText.Get()->Object().ActiveSelf()) << level;
         const engine::Camera* camera = s.game.Scene().MainCamera();
         const engine::Vector3 eye = camera->Object().Position();
         const float perUnit = 960.0f / camera->orthographicSize;
