@@ -29,4 +29,10 @@ void PersistDataFolder();
 // threads, where the same work runs on the frame loop.
 unsigned WorkerThreads();
 
+// How long a frame may spend on the main thread's queue of posted actions:
+// no limit where pools have workers (what is posted is their small answers);
+// in a browser build without threads, where the pools' work itself is posted
+// there, a slice of the frame, the rest of the work waiting for the next one.
+double MainThreadSlice();
+
 }  // namespace engine::host

@@ -5,6 +5,7 @@
 
 #include "platform/Audio.h"
 #include "platform/DrawList.h"
+#include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/RoutineScheduler.h"
@@ -522,7 +523,7 @@ void Scene::Frame(double unscaledDelta) {
     {
         HookScope scope(*this);
         if (_inputHook) _inputHook();
-        MainThreadQueue::RunPending();
+        MainThreadQueue::RunPending(host::MainThreadSlice());
         _ui->RouteInput();
     }
 

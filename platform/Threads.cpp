@@ -1,5 +1,8 @@
 #include "platform/Threads.h"
 
+#include <chrono>
+#include <iterator>
+
 #include "platform/Host.h"
 #include "platform/Log.h"
 
@@ -26,14 +29,26 @@ void MainThreadQueue::SetWake(std::function<void()> wake) {
     g_wake = std::move(wake);
 }
 
-int MainThreadQueue::RunPending() {
+int MainThreadQueue::RunPending(double budgetSeconds) {
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard lock(g_mainMutex);
         batch.swap(g_mainQueue);
     }
-    for (auto& action : batch) action();
-    return int(batch.size());
+    const auto start = std::chrono::steady_clock::now();
+    size_t ran = 0;
+    for (; ran < batch.size(); ++ran) {
+        if (ran > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= budgetSeconds)
+            break;
+        batch[ran]();
+    }
+    if (ran < batch.size()) {
+        // What is left goes back ahead of what was posted meanwhile.
+        std::lock_guard lock(g_mainMutex);
+        g_mainQueue.insert(g_mainQueue.begin(), std::make_move_iterator(batch.begin() + std::ptrdiff_t(ran)),
+                           std::make_move_iterator(batch.end()));
+    }
+    return int(ran);
 }
 
 size_t MainThreadQueue::Pending() {

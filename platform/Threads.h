@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,9 +15,11 @@ namespace engine {
 class MainThreadQueue {
 public:
     static void Post(std::function<void()> action);
-    // Runs the actions posted so far (called once a frame by the frame loop).
-    // Returns how many ran.
-    static int RunPending();
+    // Runs the actions posted so far, in order (called once a frame by the
+    // frame loop), until `budgetSeconds` are spent: at least one runs, and
+    // those left over stay first in line for the next call. Returns how many
+    // ran.
+    static int RunPending(double budgetSeconds = std::numeric_limits<double>::infinity());
     static size_t Pending();
     // Called (on the posting thread) after each Post: a loop that sleeps
     // until something happens sets it to wake itself. Empty: nothing.
@@ -25,7 +28,8 @@ public:
 
 // A pool of no workers (every pool of a browser build without threads) hands
 // each piece of work to MainThreadQueue instead: it runs on the main thread,
-// in the frame loop, or at the latest when the pool is destroyed.
+// in the frame loop's slice of time for it (host::MainThreadSlice), or at the
+// latest when the pool is destroyed.
 class ThreadPool {
 public:
     explicit ThreadPool(unsigned workers = 2);

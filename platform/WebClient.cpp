@@ -6,6 +6,7 @@
 
 #include <mutex>
 
+#include "platform/Threads.h"
 #include "platform/WebClientRules.h"
 
 namespace engine {
@@ -98,6 +99,15 @@ WebResponse WebClient::Send(const WebRequest& request) {
     }
     detail::FinishWebResponse(response);
     return response;
+}
+
+void WebClient::SendAsync(const WebRequest& request, std::function<void(WebResponse)> done) {
+    ThreadPool::Shared().Submit([request, done = std::move(done)]() mutable {
+        WebResponse response = Send(request);
+        if (done) MainThreadQueue::Post([response = std::move(response), done = std::move(done)]() mutable {
+            done(std::move(response));
+        });
+    });
 }
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #pragma once
-// The web client: one request at a time per call, over libcurl, blocking the
-// calling thread (run it on a worker). Certificates are always verified; a CA
+// The web client: one request at a time per call, over libcurl (the browser's
+// fetch in the browser build). Send blocks the calling thread (run it on a
+// worker); SendAsync blocks nothing and is what game code on the main thread
+// uses, the browser build having no worker to wait on. Certificates are always verified; a CA
 // file can be named (tests trust their own authority that way), but there is
 // no way to switch verification off. Redirects are not followed: a 3xx answer
 // is a failed request like any other non-2xx one.
 #include <atomic>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,8 +40,15 @@ struct WebResponse {
 
 class WebClient {
 public:
-    // Performs the request. Never throws.
+    // Performs the request. Never throws. In the browser build, where the
+    // only thread is the page's, it refuses (a request there would stop the
+    // game until the answer came, with no time limit the browser allows).
     static WebResponse Send(const WebRequest& request);
+
+    // Starts the request and returns at once; `done` gets the answer on the
+    // main thread, in the frame loop, within the request's timeout (a failed,
+    // timed-out or cancelled request is an answer too). Never throws.
+    static void SendAsync(const WebRequest& request, std::function<void(WebResponse)> done);
 
     // Ends every request in flight (and every later one) at once: used when
     // the game quits, so no worker waits out a timeout.

@@ -1,8 +1,9 @@
 #pragma once
 // The maker's SDK in the windowed game: the remote-config stand-in (values
 // from "remote_config.json" in the data folder, or from the address in
-// WRIGGLE_REMOTE_CONFIG_URL) installed for the run, and the SDK started on
-// the game scene. Lives as long as the window does.
+// WRIGGLE_REMOTE_CONFIG_URL, waited for WRIGGLE_REMOTE_CONFIG_TIMEOUT seconds)
+// installed for the run, and the SDK started on the game scene. Lives as long
+// as the window does.
 #include <memory>
 
 namespace engine {

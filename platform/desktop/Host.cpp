@@ -1,5 +1,7 @@
 #include "platform/Host.h"
 
+#include <limits>
+
 namespace engine::host {
 
 void RunFrames(std::function<bool()> step, std::function<void()> rest) {
@@ -13,5 +15,7 @@ void SetVisibilityListener(std::function<void(bool hidden)>) {}
 void PersistDataFolder() {}
 
 unsigned WorkerThreads() { return 2; }
+
+double MainThreadSlice() { return std::numeric_limits<double>::infinity(); }
 
 }  // namespace engine::host

@@ -80,36 +80,9 @@ int SimRemoteConfig::FetchCount() const {
 void SimRemoteConfig::Fetch(double /*cacheExpirySeconds: the stand-in always asks its server*/,
                             std::function<void(RemoteTaskStatus)> done) {
     std::shared_ptr<State> state = _state;
-    ThreadPool::Shared().Submit([state, done = std::move(done)] {
-        const SimRemoteConfigOptions& o = state->options;
-        std::string text, origin, error;
-        bool read = true;
-        if (!o.url.empty()) {
-            origin = "remote config at " + o.url;
-            WebRequest request;
-            request.url = o.url;
-            request.allowPlainHttp = true;
-            request.caFile = o.caFile;
-            request.timeoutSeconds = o.timeoutSeconds;
-            WebResponse response = WebClient::Send(request);
-            if (response.ok)
-                text = std::move(response.body);
-            else {
-                read = false;
-                error = origin + ": " + response.error;
-            }
-        } else {
-            origin = o.file.string();
-            FileRead file = ReadFileLimited(o.file, 1024 * 1024);
-            if (file.Ok())
-                text = std::move(file.text);
-            else if (file.status == FileReadStatus::Missing)
-                text = "{}";
-            else {
-                read = false;
-                error = origin + " " + file.error;
-            }
-        }
+    // The end of the fetch, whatever read the values: they are kept when they parse.
+    auto fetched = [state, done = std::move(done)](bool read, const std::string& text, const std::string& origin,
+                                                   std::string error) {
         std::map<std::string, std::string> values;
         bool ok = read && ParseRemoteValues(text, origin, values, error);
         {
@@ -122,6 +95,29 @@ void SimRemoteConfig::Fetch(double /*cacheExpirySeconds: the stand-in always ask
         }
         if (!ok) Log::Warning("Remote config: the fetch failed: " + error);
         if (done) done(ok ? RemoteTaskStatus::Succeeded : RemoteTaskStatus::Faulted);
+    };
+    const SimRemoteConfigOptions& o = state->options;
+    if (!o.url.empty()) {
+        WebRequest request;
+        request.url = o.url;
+        request.allowPlainHttp = true;
+        request.caFile = o.caFile;
+        request.timeoutSeconds = o.timeoutSeconds;
+        WebClient::SendAsync(request, [fetched = std::move(fetched), origin = "remote config at " + o.url](
+                                          WebResponse response) {
+            fetched(response.ok, response.body, origin, response.ok ? "" : origin + ": " + response.error);
+        });
+        return;
+    }
+    ThreadPool::Shared().Submit([fetched = std::move(fetched), file = o.file] {
+        const std::string origin = file.string();
+        FileRead read = ReadFileLimited(file, 1024 * 1024);
+        if (read.Ok())
+            fetched(true, read.text, origin, "");
+        else if (read.status == FileReadStatus::Missing)
+            fetched(true, "{}", origin, "");
+        else
+            fetched(false, "", origin, origin + " " + read.error);
     });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The remote-config stand-in. Its "server" is a JSON object of keys to values
 // in a file (by default "remote_config.json" in the data folder) or behind an
-// http(s) address; a fetch reads it on a worker of the shared thread pool and
-// completes there, as the real service completes on a thread of its own.
+// http(s) address; a fetch reads the file on a worker of the shared thread pool
+// and completes there, as the real service completes on a thread of its own,
+// or asks the address in the background (WebClient::SendAsync) and completes
+// on the main thread.
 // A missing file is an empty server (the fetch succeeds with no values); an
 // unreadable one, or an address that does not answer, fails the fetch.
 #include <filesystem>

@@ -61,16 +61,19 @@ std::string SendConfig::GatewayUrl(const std::string& host) {
     return "https://" + host + Path;
 }
 
-bool SendConfig::Connect(ReceiveConfig& answer, std::string& error) const {
+void SendConfig::Connect(Answered done) const {
+    auto answer = [done = std::move(done)](bool ok, const ReceiveConfig& received, const std::string& error) {
+        if (done) done(ok, received, error);
+    };
     const TesselSettings& settings = TesselSettings::Current();
     if (settings.gatewayHost.empty()) {
-        error = "no gateway host is set; the game goes on offline";
-        return false;
+        answer(false, {}, "no gateway host is set; the game goes on offline");
+        return;
     }
     const std::string url = GatewayUrl(settings.gatewayHost);
     if (url.empty()) {
-        error = "the gateway host \"" + settings.gatewayHost + "\" is not a host name";
-        return false;
+        answer(false, {}, "the gateway host \"" + settings.gatewayHost + "\" is not a host name");
+        return;
     }
     engine::WebRequest request;
     request.method = "POST";
@@ -83,15 +86,21 @@ bool SendConfig::Connect(ReceiveConfig& answer, std::string& error) const {
     CoreLogger::Info("A/B testing: asking the gateway " + settings.gatewayHost + " (level " + std::to_string(Level) +
                      ", videos " + std::to_string(NumberOfVideo) + ", " + std::to_string(AbTestingConfigs.size()) +
                      " tested value(s))");
-    engine::WebResponse response = engine::WebClient::Send(request);
-    if (!response.ok) {
-        std::string why = response.error;
-        if (why.size() > 300) why = why.substr(0, 300) + "...";
-        error = "the gateway exchange failed: " + why;
-        return false;
-    }
-    if (!ReceiveConfig::Parse(response.body, "the gateway's answer", answer, error)) return false;
-    CoreLogger::Info("A/B testing: the gateway sent " + std::to_string(answer.Configs.size()) + " value(s)" +
-                     (answer.RunningAbTesting ? ", running test " + *answer.RunningAbTesting : std::string()));
-    return true;
+    engine::WebClient::SendAsync(request, [answer = std::move(answer)](engine::WebResponse response) {
+        ReceiveConfig received;
+        if (!response.ok) {
+            std::string why = response.error;
+            if (why.size() > 300) why = why.substr(0, 300) + "...";
+            answer(false, received, "the gateway exchange failed: " + why);
+            return;
+        }
+        std::string error;
+        if (!ReceiveConfig::Parse(response.body, "the gateway's answer", received, error)) {
+            answer(false, received, error);
+            return;
+        }
+        CoreLogger::Info("A/B testing: the gateway sent " + std::to_string(received.Configs.size()) + " value(s)" +
+                         (received.RunningAbTesting ? ", running test " + *received.RunningAbTesting : std::string()));
+        answer(true, received, error);
+    });
 }

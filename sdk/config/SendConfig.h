@@ -2,6 +2,7 @@
 // The request to the A/B-testing gateway: who the player is and what the
 // device runs, and the A/B-tested values this installation already holds.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,10 +27,11 @@ public:
     // The body, with the fields in the order above.
     std::string ToJson() const;
 
-    // Posts the body to the gateway and reads its answer. False, with
-    // `error` saying why (no gateway host, the transfer, the status, the
-    // answer), when the exchange failed.
-    bool Connect(ReceiveConfig& answer, std::string& error) const;
+    // Posts the body to the gateway in the background; `done` gets the
+    // answer on the main thread, in the frame loop: ok, or false with `error`
+    // saying why (no gateway host, the transfer, the status, the answer).
+    using Answered = std::function<void(bool ok, const ReceiveConfig& answer, const std::string& error)>;
+    void Connect(Answered done) const;
 
     // The gateway address for a host ("abtest.example.com" or "127.0.0.1:8443"),
     // or empty when the host is not a plain host name with an optional port.

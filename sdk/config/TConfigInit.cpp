@@ -6,21 +6,21 @@
 #include "sdk/config/TesselConfig.h"
 #include "sdk/config/TesselSettings.h"
 #include "sdk/core/CoreLogger.h"
-#include "sdk/core/TAction.h"
 #include "sdk/core/TData.h"
 
 engine::Routine TConfigInit::Init() {
     TesselConfig::InitConfig();
-    auto action = std::make_shared<UnitAction>([] { UpdateFromWeb(); });
-    TAction::Schedule(action);
-    while (!action->Done()) co_await engine::NextFrame{};
+    // Shared with the answer, which may come after this routine is gone.
+    auto answered = std::make_shared<bool>(false);
+    SendConfig().Connect([answered](bool ok, const ReceiveConfig& answer, const std::string& error) {
+        Apply(ok, answer, error);
+        *answered = true;
+    });
+    while (!*answered) co_await engine::NextFrame{};
 }
 
-void TConfigInit::UpdateFromWeb() {
-    SendConfig request;
-    ReceiveConfig answer;
-    std::string error;
-    if (!request.Connect(answer, error)) {
+void TConfigInit::Apply(bool ok, const ReceiveConfig& answer, const std::string& error) {
+    if (!ok) {
         TesselConfig::UpdateFromNet = ExecState::Failed;
         // A build without a gateway is offline by choice; anything else is a fault worth a warning.
         if (TesselSettings::Current().gatewayHost.empty())
@@ -33,5 +33,5 @@ void TConfigInit::UpdateFromWeb() {
     TesselConfig::SetRunningAbTesting(answer.RunningAbTesting);
     TesselConfig::UpdateFromNet = ExecState::Succeed;
     TData::Instance().SaveText(TesselConfig::Config, answer.ToJson());
-    MainThreadAction::RunOnMainThread([] { TesselConfig::OnUpdateFromNet.Raise(nullptr, {}); });
+    TesselConfig::OnUpdateFromNet.Raise(nullptr, {});
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -328,4 +330,32 @@ TEST(ThreadPool, WithoutWorkersRunsTheWorkOnTheMainThreadInOrder) {
     pool.WaitIdle();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_FALSE(elsewhere);
+}
+
+// The frame's slice of time for that work: each call runs at least one piece,
+// stops once its time is spent, and leaves the rest, in order and ahead of
+// anything posted meanwhile, to the next call.
+TEST(ThreadPool, WithoutWorkersTheWorkRunsInSlicesOfTheFramesTime) {
+    engine::MainThreadQueue::RunPending();
+    std::vector<int> order;
+    auto busy = [](double seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    };
+    engine::ThreadPool pool(0);
+    for (int i = 1; i <= 6; ++i)
+        pool.Submit([&, i] {
+            busy(0.003);
+            order.push_back(i);
+            if (i == 1) engine::MainThreadQueue::Post([&] { order.push_back(100); });
+        });
+    const int first = engine::MainThreadQueue::RunPending(0.005);
+    EXPECT_GE(first, 1);
+    EXPECT_LT(first, 6) << "the slice's time was spent: the rest waits";
+    EXPECT_EQ(engine::MainThreadQueue::RunPending(0.0), 1) << "a slice with no time left still runs one piece";
+    EXPECT_EQ(engine::MainThreadQueue::Pending(), size_t(6 - first - 1 + 1));
+    engine::MainThreadQueue::RunPending();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 100}));
+    EXPECT_EQ(engine::MainThreadQueue::Pending(), 0u);
 }
