@@ -36,9 +36,10 @@ class GameHandler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
-def make_server(folder, host, port, quiet=False):
-    """A server of `folder` on host:port (port 0: any free one), not yet serving."""
-    handler = functools.partial(GameHandler, directory=folder)
+def make_server(folder, host, port, quiet=False, handler_class=GameHandler):
+    """A server of `folder` on host:port (port 0: any free one), not yet serving.
+    A check may pass a subclass of GameHandler that answers addresses of its own."""
+    handler = functools.partial(handler_class, directory=folder)
     family = socket.AF_INET6 if ":" in host else socket.AF_INET
 
     class Server(http.server.ThreadingHTTPServer):
