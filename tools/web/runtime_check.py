@@ -13,11 +13,15 @@ Each in a fresh page:
      won with swipes alone, and the page neither scrolls nor zooms under them
      (every touchmove is cancelled, the canvas takes no touch action and
      selects no text);
-  3. the first frame runs below the stack the game's start-up keeps (no
+  3. the page plays where it is not cross-origin isolated (served without
+     those headers: no SharedArrayBuffer, the build has no threads): level 0
+     is won there too;
+  4. the first frame runs below the stack the game's start-up keeps (no
      "first frame runs over" error: any console error fails the check).
 Prints one line per check and exits 1 when one failed.
 """
 import argparse
+import http.server
 import json
 import os
 import sys
@@ -58,6 +62,14 @@ class CheckHandler(serve.GameHandler):
             pass  # the page gave up waiting
 
 
+class PlainHandler(CheckHandler):
+    """The same, without the headers that make the page cross-origin isolated."""
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        http.server.SimpleHTTPRequestHandler.end_headers(self)
+
+
 def has_line(pattern):
     """A page expression: some game line contains `pattern`."""
     return "Module.wriggle.lines.some(function (l) { return l.indexOf(%s) >= 0; })" % json.dumps(pattern)
@@ -72,13 +84,16 @@ def main():
     os.makedirs(args.out, exist_ok=True)
 
     server = serve.make_server(os.path.abspath(args.site), "127.0.0.1", 0, quiet=True, handler_class=CheckHandler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    plain = serve.make_server(os.path.abspath(args.site), "127.0.0.1", 0, quiet=True, handler_class=PlainHandler)
+    for s in (server, plain):
+        threading.Thread(target=s.serve_forever, daemon=True).start()
     origin = f"http://127.0.0.1:{server.server_address[1]}"
+    plain_origin = f"http://127.0.0.1:{plain.server_address[1]}"
     failures, page, browser = [], None, None
     started = "typeof Module !== 'undefined' && Module.wriggle && Module.wriggle.frames >= 1"
     environment_script = {"id": None}
 
-    def open_page(query, environment=None):
+    def open_page(query, environment=None, at=None):
         """Navigates to the page with the stand-in's environment set before the game loads."""
         if environment_script["id"]:
             page.call("Page.removeScriptToEvaluateOnNewDocument", identifier=environment_script["id"])
@@ -87,7 +102,7 @@ def main():
             answer = page.call("Page.addScriptToEvaluateOnNewDocument",
                                source=f"window.wriggleEnvironment = {json.dumps(environment)};")
             environment_script["id"] = answer.get("identifier")
-        page.call("Page.navigate", url=f"{origin}/index.html{query}")
+        page.call("Page.navigate", url=f"{at or origin}/index.html{query}")
         time.sleep(0.2)
         page.wait_for(started, 60, "the first frame")
 
@@ -134,8 +149,8 @@ def main():
             raise Failure("the late answer was taken")
         return f"failed {waited:.1f} s after the first frame, {frames} frames ran meanwhile"
 
-    def swipes_win():
-        open_page("?level=0&verbose&ads=fail")
+    def swipes_win(at=None):
+        open_page("?level=0&verbose&ads=fail", at=at)
         page.evaluate("window.wriggleTouchMoves = [];"
                       "document.addEventListener('touchmove', function (e) {"
                       " window.wriggleTouchMoves.push(e.cancelable && e.defaultPrevented); }, {passive: true});"
@@ -170,7 +185,16 @@ def main():
             raise Failure(f"the page moved: {state}")
         if state["touch"] != "none" or state["select"] != "none" or state["selected"]:
             raise Failure(f"the page takes touches or selects: {state}")
+        if at is None and not page.evaluate("window.crossOriginIsolated === true"):
+            raise Failure("the page served with the isolation headers is not cross-origin isolated")
         return f"{len(moves)} swipes, {len(seen)} touchmoves all cancelled, no scroll or zoom"
+
+    def not_isolated():
+        swipes_win(plain_origin)
+        isolated = page.evaluate("[window.crossOriginIsolated === true, typeof SharedArrayBuffer !== 'undefined']")
+        if isolated[0]:
+            raise Failure("the page was cross-origin isolated all the same")
+        return f"not isolated, SharedArrayBuffer {'present' if isolated[1] else 'absent'}; level 0 won by swipes"
 
     try:
         browser = Browser(args.out)
@@ -183,7 +207,8 @@ def main():
         for name, step in (("remote config over fetch", remote_values),
                            ("a missing address fails the fetch", remote_missing),
                            ("a late answer fails at the time limit, frames running", remote_late),
-                           ("swipes win level 0, the page still", swipes_win)):
+                           ("swipes win level 0, the page still", swipes_win),
+                           ("a page not cross-origin isolated plays", not_isolated)):
             check(name, step)
         page.evaluate("1")
     except Failure as failure:
@@ -201,6 +226,7 @@ def main():
         if browser:
             browser.close()
         server.shutdown()
+        plain.shutdown()
     print(f"web runtime: {'failed' if failures else 'passed'}; logs in {args.out}")
     return 1 if failures else 0
 
