@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "platform/Threads.h"
@@ -64,7 +66,11 @@ WebResponse WebClient::Send(const WebRequest& request) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!request.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeoutSeconds * 1000.0));
+    // A day at most: a larger or non-finite limit would not fit curl's long.
+    const double timeoutMs = std::isfinite(request.timeoutSeconds)
+                                 ? std::clamp(request.timeoutSeconds * 1000.0, 1.0, 86'400'000.0)
+                                 : 86'400'000.0;
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeoutMs));
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxResponseBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
@@ -90,7 +96,7 @@ WebResponse WebClient::Send(const WebRequest& request) {
         } else if (transfer.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
             response.error = "the answer is longer than " + std::to_string(request.maxResponseBytes) + " bytes";
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
-            response.error = "no answer within " + std::to_string(int(request.timeoutSeconds)) + " s";
+            response.error = "no answer within " + std::to_string(long(timeoutMs / 1000.0)) + " s";
         } else {
             response.error = curl_easy_strerror(code);
         }

@@ -17,11 +17,12 @@ SdkServices::SdkServices(engine::Scene& scene) {
     if (const char* timeout = std::getenv("WRIGGLE_REMOTE_CONFIG_TIMEOUT")) {
         char* end = nullptr;
         const double seconds = std::strtod(timeout, &end);
-        if (end != timeout && *end == '\0' && std::isfinite(seconds) && seconds > 0.0)
+        if (end != timeout && *end == '\0' && std::isfinite(seconds) && seconds > 0.0 &&
+            seconds <= 3600.0)
             options.timeoutSeconds = seconds;
         else
             engine::Log::Warning(std::string("WRIGGLE_REMOTE_CONFIG_TIMEOUT: \"") + timeout +
-                                 "\" is not a number of seconds above 0; the remote config waits " +
+                                 "\" is not a number of seconds above 0 and up to 3600; the remote config waits " +
                                  std::to_string(int(options.timeoutSeconds)) + " s");
     }
     _remote = std::make_unique<engine::sim::SimRemoteConfig>(options);

@@ -1,8 +1,10 @@
 // The A/B-testing exchange against a real HTTPS server on 127.0.0.1, and the
 // records it fills.
+#include <limits>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <limits>
 #include <thread>
 
 #include "ConfigRun.h"
@@ -202,6 +204,20 @@ TEST(WebClient, PlainHttpIsRefusedUnlessAskedFor) {
     request.url = "file:///etc/hostname";
     request.allowPlainHttp = true;
     EXPECT_EQ(engine::WebClient::Send(request).error, "refused: only https addresses are requested");
+}
+
+TEST(WebClient, ATimeLimitTooLargeOrNotFiniteStillLetsTheRequestRun) {
+    // Such a limit once became a negative curl timeout: every request failed on its argument.
+    for (const double seconds : {1e300, std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN()}) {
+        engine::WebRequest request;
+        request.url = "http://127.0.0.1:9/";
+        request.allowPlainHttp = true;
+        request.timeoutSeconds = seconds;
+        const engine::WebResponse response = engine::WebClient::Send(request);
+        EXPECT_FALSE(response.ok);
+        EXPECT_EQ(response.error, "Couldn't connect to server") << "with a limit of " << seconds << " s";
+    }
 }
 
 TEST(ReceiveConfig, KeysMatchWhateverTheirCaseButFieldNamesMatchExactly) {
