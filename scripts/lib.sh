@@ -19,8 +19,9 @@ WRIGGLE_FUZZ_PACKAGES=(
 )
 
 # What the browser build (scripts/web) adds: Emscripten, the browser its test
-# drives, and the picture library that compares its screenshots.
-WRIGGLE_WEB_PACKAGES=(emscripten chromium python3 python3-pil)
+# drives, the picture library that compares its screenshots, and the tools that
+# make the page's smaller font (fonttools' pyftsubset) and music (oggenc).
+WRIGGLE_WEB_PACKAGES=(emscripten chromium python3 python3-pil fonttools vorbis-tools)
 
 ensure_packages() {
   local missing=() p

@@ -58,7 +58,11 @@ std::string MixerAudio::ResourceFor(const std::string& clip) {
     return clip.find('/') == std::string::npos ? "sounds/" + clip : clip;
 }
 
-std::filesystem::path MixerAudio::FileFor(const std::string& clip) { return Resources::Find(ResourceFor(clip), ".wav", true); }
+std::filesystem::path MixerAudio::FileFor(const std::string& clip) {
+    const std::string resource = ResourceFor(clip);
+    std::filesystem::path file = Resources::Find(resource, ".wav", true);
+    return file.empty() ? Resources::Find(resource, ".ogg", true) : file;
+}
 
 Mix_Chunk* MixerAudio::Clip(const std::string& clip) {
     auto [it, fresh] = _clips.try_emplace(clip, nullptr);

@@ -1,8 +1,9 @@
 #pragma once
 // The engine's audio sources played through SDL_mixer: one mixer channel per
 // playing voice, volume and mute as the channel's volume, loops, restarts and
-// the global pause. Clip "Song" is content/sounds/Song.wav (a name with a '/'
-// is a path in the content folder). A missing or unreadable clip gets one
+// the global pause. Clip "Song" is content/sounds/Song.wav, or Song.ogg where
+// there is no WAV (the browser build's music); a name with a '/' is a path in
+// the content folder. A missing or unreadable clip gets one
 // warning naming it and stays silent.
 //
 // With no sound device the mixer opens on SDL's dummy driver instead (one
@@ -45,7 +46,7 @@ public:
     void BeginFrame(double unscaledTime, double delta) override;
 
     // The resource a clip names ("Song" and "sounds/Song" are both "sounds/Song"),
-    // and its file, or empty when there is none.
+    // and its file (.wav, else .ogg), or empty when there is none.
     static std::string ResourceFor(const std::string& clip);
     static std::filesystem::path FileFor(const std::string& clip);
 

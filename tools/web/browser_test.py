@@ -3,18 +3,30 @@
 
     browser_test.py --site build/web --native build/play/app/wriggle --out build/web-test
 
-In one fresh browser profile, in order:
+First the desktop game (--native, headless) is played by a script with taps
+at the places the browser will be tapped, and its pictures of the level menu
+and of level 0 are kept. Then, in one fresh browser profile, in order:
   1. the page reaches the game's first frame (and its canvas fills the window
      at the device's pixel ratio);
-  2. held sound starts with a tap; level 0 is won with the arrow keys (the moves of its hint), and the progress
-     (PROGRESS_KEY = 1) is saved and copied to IndexedDB;
-  3. hiding the page pauses the game, showing it resumes it;
-  4. after a reload, IndexedDB gives the settings file back before the game
+  2. with the sound held, as a phone holds it, a tap on the title's Play wakes
+     it and opens the level menu, a tap on its first level opens level 0 (each
+     screen checked against the desktop's picture of it);
+  3. level 0 is won with taps on the direction buttons (its hint's moves), and
+     the progress (PROGRESS_KEY = 1) is saved and copied to IndexedDB;
+  4. hiding the page pauses the game, showing it resumes it;
+  5. after a reload, IndexedDB gives the settings file back before the game
      starts, every entry as it was;
-  5. level 0 held at 2 s of game time (fixed 1/60 s frames) looks like the
-     native offscreen screenshot of the same frame, within a tolerance.
-No console error, uncaught exception or failed load may happen on the way.
-Prints one line per check (and the figures), writes the two pictures and the
+  6. level 0 held at 2 s of game time (fixed 1/60 s frames) looks like the
+     native offscreen screenshot of the same frame (the desktop game's script
+     mode, at the same game time), within a tolerance.
+Before the browser, when --font names the page's font (cut down to the
+content's characters), the desktop game plays the same taps in each of the
+seven languages with that font and with the system's: every screen on the way
+(title, menu, level 0, win) must be the same to the pixel, so no character the
+game shows is missing from the page's font.
+No console error, game warning, uncaught exception or failed load may happen
+on the way.
+Prints one line per check (and the figures), writes the pictures and the
 browser's log into --out, and exits 1 when a check failed.
 """
 import argparse
@@ -38,10 +50,21 @@ import serve  # noqa: E402
 # 1080 x 1920, the size of the native screenshot.
 VIEW_WIDTH, VIEW_HEIGHT, PIXEL_RATIO = 540, 960, 2
 HOLD_AT = 2.0  # seconds of game time in the compared frame
-# The progress that must outlive a reload. The game stores "UnlockLevel0" = 1
-# when it is first played; the win screen, once it exists, stores
-# "UnlockLevel1" after level 0's win, and this becomes that key.
-PROGRESS_KEY = "UnlockLevel0"
+# The progress that must outlive a reload: level 0's win unlocks level 1.
+PROGRESS_KEY = "UnlockLevel1"
+# Where the test taps, in canvas pixels (1080 x 1920, y down): the title's
+# Play, the level menu's first level, the gameplay screen's direction buttons
+# (level 0 is won by its hint's moves). The desktop game is tapped at the same
+# places first, so that a button that moved fails there, by name, rather than
+# as a lost tap in the browser.
+TAPS = {"Play": (540, 1179), "Level0": (138, 324),
+        "Up": (540, 1395), "Left": (318, 1620), "Down": (540, 1620), "Right": (759, 1620)}
+# The device languages the game has texts for (content/language).
+LANGUAGES = ("English", "Vietnamese", "Japanese", "Korean", "Chinese", "Spanish", "Portuguese")
+SETTLE = 1.0  # seconds a screen is given to come in and settle (the title's included)
+# A screen reached by taps is compared loosely (its animations run on real
+# time in the browser): this share of pixels may differ much.
+SCREEN_MAX_OFF = 0.02
 
 
 class Failure(Exception):
@@ -137,6 +160,9 @@ class Page:
         self._ws = WebSocket(socket_url)
         self._next = 0
         self.problems = []  # console errors, uncaught exceptions, failed loads
+        # Whether the game's own warnings count too (the browser test's do;
+        # checks that provoke warnings leave it off).
+        self.warnings_fail = False
         self.console = []   # every console line, for the log
 
     def call(self, method, **params):
@@ -157,6 +183,10 @@ class Page:
             self.console.append(f"console.{params.get('type')}: {text}")
             if params.get("type") in ("error", "assert"):
                 self.problems.append(f"console error: {text}")
+            elif self.warnings_fail and text.startswith("[warning]"):
+                # The game's own warnings: a sound or picture missing from the
+                # packed files, a setting it could not read.
+                self.problems.append(f"the game warned: {text}")
         elif method == "Runtime.exceptionThrown":
             details = params.get("exceptionDetails", {})
             text = details.get("exception", {}).get("description") or details.get("text", "")
@@ -190,9 +220,20 @@ class Page:
                 time.sleep(0.08)  # held for a few frames, as a finger would
 
     def tap(self, x, y):
+        """A finger down and up at (x, y) in CSS pixels."""
         self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
         time.sleep(0.05)
         self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def tap_canvas(self, name):
+        """A tap on TAPS[name], a place in canvas pixels."""
+        x, y = TAPS[name]
+        self.tap(x / PIXEL_RATIO, y / PIXEL_RATIO)
+
+    def screenshot(self, path):
+        shot = self.call("Page.captureScreenshot", format="png")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
 
     def close(self):
         self._ws.close()
@@ -249,7 +290,45 @@ def level_moves(site_content_hint):
         return json.load(f)["HintInfos"][0]["InputList"]
 
 
+# The arrow keys of each move (the benchmarks play hints with them).
 ARROWS = {"Right": ("ArrowRight", 39), "Left": ("ArrowLeft", 37), "Up": ("ArrowUp", 38), "Down": ("ArrowDown", 40)}
+
+
+def run_native(native, arguments, data, env=None):
+    """The desktop game, headless, with its data folder in `data` and its test
+    ads failing as the page's do (no interstitial, no banner); its failure as a Failure."""
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", **(env or {}))
+    run = subprocess.run([native, *arguments, "--ads", "fail", "--data-dir", data], env=env,
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        raise Failure(f"{os.path.basename(native)} {' '.join(arguments)}: {run.stderr.strip() or run.returncode}")
+
+
+def native_taps_script(moves, out):
+    """The browser's taps as a desktop script (a zero-length swipe is a tap),
+    with a picture of each screen on the way in `out`: native-title.png,
+    native-menu.png, native-level0-start.png and native-win.png."""
+    lines = ["# Written by browser_test.py: the taps the browser gets, on the desktop game.",
+             "ad unavailable", f"wait {SETTLE:g}", f"screenshot {os.path.join(out, 'native-title.png')}"]
+
+    def tap(name):
+        x, y = TAPS[name]
+        lines.append(f"swipe {x} {y} {x} {y}")
+
+    tap("Play")
+    lines += [f"wait {SETTLE:g}", "expect-view TUVMainMenuScreen",
+              f"screenshot {os.path.join(out, 'native-menu.png')}"]
+    tap("Level0")
+    lines += [f"wait {SETTLE:g}", "expect-view TUVGamePlayScreen", "expect-text TUVGamePlayScreen/Top/Level/Number 1",
+              f"screenshot {os.path.join(out, 'native-level0-start.png')}"]
+    for move in moves:
+        if move not in TAPS:
+            raise Failure(f"level 0's hint moves {move}, which the test has no button for")
+        tap(move)
+        lines.append("wait 0.35")
+    lines += [f"wait {SETTLE:g}", "expect-view TUVWinScreen", f"expect-setting {PROGRESS_KEY} 1",
+              f"screenshot {os.path.join(out, 'native-win.png')}"]
+    return "\n".join(lines) + "\n"
 
 
 def compare_pictures(native_png, browser_png):
@@ -271,13 +350,15 @@ def compare_pictures(native_png, browser_png):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", required=True, help="the built page's folder (build/web)")
-    parser.add_argument("--native", required=True, help="the desktop game, for its screenshot")
+    parser.add_argument("--native", required=True, help="the desktop game, for its screenshots and taps")
     parser.add_argument("--content", default=os.path.join(os.path.dirname(__file__), "..", "..", "content"))
     parser.add_argument("--out", required=True, help="where the pictures and logs go")
+    parser.add_argument("--font", help="the page's font, checked against the desktop's on every language")
     parser.add_argument("--max-off", type=float, default=0.005, help="share of pixels allowed to differ much")
     parser.add_argument("--max-mean", type=float, default=1.5, help="mean difference allowed (0..255)")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
+    moves = level_moves(os.path.join(args.content, "Data", "HintInfoSystem.json"))
 
     server = serve.make_server(os.path.abspath(args.site), "127.0.0.1", 0, quiet=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -295,9 +376,68 @@ def main():
             return False
         return True
 
+    def native_taps():
+        script = os.path.join(args.out, "native-taps.script")
+        with open(script, "w") as f:
+            f.write(native_taps_script(moves, args.out))
+        with tempfile.TemporaryDirectory(prefix="wriggle-web-data-") as data:
+            run_native(args.native, ["--script", script], data)
+        return f"Play, level 1 and {len(moves)} direction buttons on the desktop game: {script}"
+
+    def shows(native_png, what, seconds=15):
+        """Waits until the page's picture is the desktop's `native_png`, loosely."""
+        browser_png = os.path.join(args.out, "browser-" + os.path.basename(native_png)[len("native-"):])
+        deadline = time.monotonic() + seconds
+        while True:
+            page.screenshot(browser_png)
+            off, mean = compare_pictures(native_png, browser_png)
+            if off <= SCREEN_MAX_OFF:
+                return f"{what}: {off * 100:.2f}% of pixels off"
+            if time.monotonic() > deadline:
+                raise Failure(f"{what} is not shown: {off * 100:.2f}% of pixels off from {native_png} "
+                              f"(see {browser_png})")
+            time.sleep(0.25)
+
+    def same_text_with_the_page_font():
+        from PIL import Image, ImageChops
+
+        differing = []
+        for language in LANGUAGES:
+            shots = {}
+            for font in ("system", "page"):
+                folder = os.path.join(args.out, "fonts", f"{language}-{font}")
+                os.makedirs(folder, exist_ok=True)
+                script = os.path.join(folder, "taps.script")
+                with open(script, "w") as f:
+                    f.write(native_taps_script(moves, folder))
+                env = {"WRIGGLE_FONT": os.path.abspath(args.font)} if font == "page" else {}
+                with tempfile.TemporaryDirectory(prefix="wriggle-web-data-") as data:
+                    run_native(args.native, ["--script", script, "--language", language], data, env)
+                shots[font] = folder
+            for name in sorted(os.listdir(shots["system"])):
+                if not name.endswith(".png"):
+                    continue
+                a = Image.open(os.path.join(shots["system"], name)).convert("RGB")
+                b = Image.open(os.path.join(shots["page"], name)).convert("RGB")
+                if ImageChops.difference(a, b).getbbox() is not None:
+                    differing.append(f"{language} {name[len('native-'):-len('.png')]}")
+        if differing:
+            raise Failure(f"the page's font draws otherwise than the system's (a character missing?): "
+                          f"{', '.join(differing)}; pictures in {os.path.join(args.out, 'fonts')}")
+        return f"{len(LANGUAGES)} languages, title, menu, level 0 and win screen the same to the pixel"
+
+    steps = [("the desktop game answers the test's taps", native_taps)]
+    if args.font:
+        steps.append(("the page's font has every character shown", same_text_with_the_page_font))
+    if not all(check(name, step) for name, step in steps):
+        server.shutdown()
+        print(f"web test: failed; pictures and logs in {args.out}")
+        return 1
+
     try:
         browser = Browser(args.out)
         page = browser.first_page()
+        page.warnings_fail = True
         for domain in ("Runtime", "Log", "Page"):
             page.call(f"{domain}.enable")
         page.call("Emulation.setDeviceMetricsOverride", width=VIEW_WIDTH, height=VIEW_HEIGHT,
@@ -307,7 +447,9 @@ def main():
 
         def first_frame():
             t0 = time.monotonic()
-            page.call("Page.navigate", url=base + "?verbose")
+            # The test ads fail, as the desktop script's: no interstitial before
+            # the menu, no banner over the board.
+            page.call("Page.navigate", url=base + "?verbose&ads=fail")
             page.wait_for(started + " && Module.wriggle.lines.some(function (l) { return l.indexOf("
                           "'Window: first frame shown') >= 0; })", 60, "the first frame")
             seconds = time.monotonic() - t0
@@ -320,27 +462,32 @@ def main():
 
         sound = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
 
-        def win_level_0():
-            moves = level_moves(os.path.join(args.content, "Data", "HintInfoSystem.json"))
+        def title_to_level_0():
             # Headless Chromium lets sound start without a gesture; held as a
-            # phone holds it, a tap (which counts once the finger lifts) wakes it.
+            # phone holds it, the first tap (which counts once the finger lifts) wakes it.
             page.evaluate("Module.SDL2.audioContext.suspend().then(function () { return true; })")
             if page.evaluate(sound) != "suspended":
                 raise Failure(f"the sound could not be held: {page.evaluate(sound)}")
-            page.tap(VIEW_WIDTH / 2, VIEW_HEIGHT / 2)
-            page.wait_for(f"{sound} === 'running'", 5, "the sound after a tap")
+            time.sleep(SETTLE)  # the title's Play comes in
+            page.tap_canvas("Play")
+            page.wait_for(f"{sound} === 'running'", 5, "the sound after the first tap")
+            menu = shows(os.path.join(args.out, "native-menu.png"), "the level menu")
+            page.tap_canvas("Level0")
+            level = shows(os.path.join(args.out, "native-level0-start.png"), "level 0")
+            return f"the first tap woke the held sound; {menu}; {level}"
+
+        def win_level_0():
             for move in moves:
-                key, code = ARROWS[move]
-                page.press(key, key, code)
+                page.tap_canvas(move)
                 time.sleep(0.35)  # the step's animation, and the fall after it
             page.wait_for("Module.wriggle.lines.some(function (l) { return /\\bWinnn$/.test(l); })", 20, "the win")
-            # What the game saved by then (today: the first play's "FirstPlay" and
-            # "UnlockLevel0"; the win screen adds the next level's unlock).
             page.wait_for("(Module.wriggle.readData('settings.json') || '').includes('\"%s\"')" % PROGRESS_KEY,
                           10, f"{PROGRESS_KEY} in the data folder")
             page.wait_for("!Module.wriggle.copying && Module.wriggle.saves > 0", 10, "the copy to IndexedDB")
             saved.update(json.loads(page.evaluate("Module.wriggle.readData('settings.json')")))
-            return f"{len(moves)} key presses; a tap woke the held sound"
+            if saved.get(PROGRESS_KEY, {}).get("value") != 1:
+                raise Failure(f"{PROGRESS_KEY} after the win: {saved.get(PROGRESS_KEY)}")
+            return f"{len(moves)} taps on the direction buttons ({' '.join(moves)})"
 
         def hidden_pauses():
             # The page tells the game at once, through the visibilitychange event.
@@ -371,29 +518,30 @@ def main():
             return ", ".join(f"{key} = {value.get('value')}" for key, value in sorted(kept.items()))
 
         def same_picture():
-            # Screenshot mode draws no ads: the test ads fail here, so no banner shows.
-            page.call("Page.navigate", url=f"{base}?level=0&hold-at={HOLD_AT:g}&ads=fail")
+            # The page opens the level from the title, as the desktop's script does.
+            return held_like_desktop("level=0", ["--level", "0"], "level0")
+
+        def held_like_desktop(query, arguments, name):
+            """The page held at HOLD_AT with `query`, against the desktop's script at that time."""
+            page.call("Page.navigate", url=f"{base}?hold-at={HOLD_AT:g}&ads=fail&{query}")
             time.sleep(0.2)
-            frames = int(HOLD_AT * 60) + 30
-            page.wait_for(f"{started} && Module.wriggle.frames >= {frames}", 60, "the held frame")
-            shot = page.call("Page.captureScreenshot", format="png")
-            browser_png = os.path.join(args.out, "browser-level0.png")
-            with open(browser_png, "wb") as f:
-                f.write(base64.b64decode(shot["data"]))
-            native_png = os.path.join(args.out, "native-level0.png")
+            page.wait_for(f"{started} && Module.wriggle.frames >= {int(HOLD_AT * 60) + 30}", 60, "the held frame")
+            browser_png = os.path.join(args.out, f"browser-{name}.png")
+            page.screenshot(browser_png)
+            native_png = os.path.join(args.out, f"native-{name}.png")
+            script = os.path.join(args.out, f"native-{name}.script")
+            with open(script, "w") as f:
+                f.write(f"ad unavailable\nwait {HOLD_AT:g}\nscreenshot {native_png}\n")
             with tempfile.TemporaryDirectory(prefix="wriggle-web-data-") as data:
-                env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
-                run = subprocess.run([args.native, "--screenshot", native_png, "--after", f"{HOLD_AT:g}",
-                                      "--level", "0", "--data-dir", data], env=env, capture_output=True, text=True)
-            if run.returncode != 0:
-                raise Failure(f"the native screenshot failed: {run.stderr.strip()}")
+                run_native(args.native, ["--script", script, *arguments], data)
             off, mean = compare_pictures(native_png, browser_png)
             figures = f"{off * 100:.2f}% of pixels off by > 48, mean difference {mean:.2f}"
             if off > args.max_off or mean > args.max_mean:
                 raise Failure(figures)
             return figures
 
-        for name, step in (("first frame", first_frame), ("level 0 won", win_level_0),
+        for name, step in (("first frame", first_frame), ("title, menu and level 0 by taps", title_to_level_0),
+                           ("level 0 won by taps", win_level_0),
                            ("a hidden page pauses the game", hidden_pauses),
                            ("progress kept over a reload", progress_kept),
                            ("level 0 matches the native screenshot", same_picture)):

@@ -1,6 +1,7 @@
 // The mixer backend: with no sound device it opens on the dummy driver with
 // one warning; sources play, loop, hold through the pause and stop; a
-// missing clip is named once and stays silent.
+// missing clip is named once and stays silent; a clip with no WAV plays its
+// OGG Vorbis file (the browser build's music).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -137,5 +138,43 @@ TEST(SdlAudio, AClipLargerThanASoundCanBeIsRefusedUnread) {
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "is larger than the limit of 64 MiB"))
         << (Log::Entries().empty() ? "" : Log::Entries().back().text);
     scene.GetAudio().SetBackend(nullptr);
+    ASSERT_TRUE(Application::Init({dir / "data", shipped, "en"}));
+}
+
+TEST(SdlAudio, AClipWithoutAWavPlaysItsOggAndAWavComesFirst) {
+    const std::filesystem::path tone = std::filesystem::path(WRIGGLE_SDL_TEST_DATA) / "Tone.ogg";
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir / "content/sounds");
+    std::filesystem::copy_file(tone, dir / "content/sounds/Song.ogg");
+    std::filesystem::copy_file(tone, dir / "content/sounds/Both.ogg");
+    // A WAV that is no sound: chosen over the OGG beside it, it fails to decode.
+    testing_support::WriteFile(dir / "content/sounds/Both.wav", "RIFF, but not a sound");
+    const std::filesystem::path shipped = Application::ContentFolder();
+    ASSERT_TRUE(Application::Init({dir / "data", dir / "content", "en"}));
+    EXPECT_EQ(MixerAudio::FileFor("Song"), dir / "content/sounds/Song.ogg");
+    EXPECT_EQ(MixerAudio::FileFor("sounds/Both"), dir / "content/sounds/Both.wav");
+    {
+        Scene scene;
+        FixedStepDriver driver(scene);
+        MixerAudio mixer;
+        ASSERT_TRUE(mixer.IsOpen());
+        scene.GetAudio().SetBackend(&mixer);
+        Log::Clear();
+        auto& music = scene.CreateObject("Music").AddComponent<AudioSource>();
+        music.clip = "Song";
+        music.loop = true;
+        music.Play();
+        driver.Step();
+        EXPECT_TRUE(music.IsPlaying());
+        EXPECT_EQ(Log::Count(LogLevel::Warning), 0) << (Log::Entries().empty() ? "" : Log::Entries().back().text);
+
+        auto& both = scene.CreateObject("Both").AddComponent<AudioSource>();
+        both.clip = "Both";
+        both.Play();
+        driver.Step();
+        EXPECT_FALSE(both.IsPlaying());
+        EXPECT_TRUE(Log::Contains(LogLevel::Warning, "Both.wav"));
+        scene.GetAudio().SetBackend(nullptr);
+    }
     ASSERT_TRUE(Application::Init({dir / "data", shipped, "en"}));
 }
