@@ -144,10 +144,27 @@ TEST(WormNeck, TheHeadsBackEdgeMeetsTheTailsFrontEdgeAtEveryFrameOfATurn) {
     EXPECT_GE(turning, 8) << "the turn up takes frames";
 }
 
+// A rock lies on the worm's back: the worm bites the apple beside it, pushes
+// it off, climbs and walks away.
+ObjectsMatrixMap RockOnTheWormsBack() {
+    std::string text;
+    for (int y = 0; y < 20; ++y) text += "\n";
+    text += "....E.EEEE\n";
+    text += "...........E\n";
+    text += ".....EE...E\n";
+    text += ".......RA\n";
+    text += ".....TWWW\n";
+    text += ".....EEEEEE.T\n";
+    BoardText board;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(ParseBoardText(text, "rock on the back", board, errors));
+    return board.Matrix;
+}
+
 TEST(RockContact, ARockRestingOnTheWormIsDrawnOnItsBackAndEasesAwayWhenItFalls) {
     HeadlessGame game;
     ASSERT_TRUE(game.Ok());
-    ASSERT_TRUE(game.LoadLevel(47));  // a rock lies on the worm's back
+    ASSERT_TRUE(game.LoadBoard(RockOnTheWormsBack()));
     game.Step(30);
     ASSERT_FALSE(game.Board()->RockList().empty());
     TUVRock& rock = *game.Board()->RockList().front();
