@@ -209,7 +209,7 @@ constexpr std::size_t kFirstPuzzle = 8;
 struct LevelRange {
     std::size_t first, last;
 };
-constexpr LevelRange kJoinedTerrainAwaitingRedesign[] = {{16, 18}, {20, 39}, {51, 69}, {76, 89}, {91, 99}};
+constexpr LevelRange kJoinedTerrainAwaitingRedesign[] = {{23, 39}, {51, 69}, {77, 89}, {91, 99}};
 
 bool AwaitsJoinedTerrain(std::size_t level) {
     return std::any_of(std::begin(kJoinedTerrainAwaitingRedesign), std::end(kJoinedTerrainAwaitingRedesign),
