@@ -33,12 +33,17 @@ struct Rect {
 // reference 9:16 area sits centred in the window (as the world's letterbox
 // does), and the root reaches out over the bars to the window's edges, so
 // that stretched backgrounds fill the screen and corner-anchored buttons sit
-// in its corners on a 19.5:9 phone as on a 3:4 tablet.
+// in its corners on a 19.5:9 phone as on a 3:4 tablet. It is never wider than
+// 3:4, the widest shape the screens are laid out for: a landscape window shows
+// the portrait game between bars, its buttons with it rather than out in the
+// window's corners.
 inline Rect RootRect(int windowWidth, int windowHeight) {
     if (windowWidth <= 0 || windowHeight <= 0) return {0, 0, float(ReferenceWidth), float(ReferenceHeight)};
     const double sx = double(windowWidth) / ReferenceWidth, sy = double(windowHeight) / ReferenceHeight;
     const double scale = sx < sy ? sx : sy;
-    const float w = float(windowWidth / scale), h = float(windowHeight / scale);
+    const float h = float(windowHeight / scale);
+    const float widest = h * 3.0f / 4.0f;
+    const float w = float(windowWidth / scale) < widest ? float(windowWidth / scale) : widest;
     return {(float(ReferenceWidth) - w) * 0.5f, (float(ReferenceHeight) - h) * 0.5f, w, h};
 }
 

@@ -105,11 +105,13 @@ TEST_F(UiTest, AnchorsPlaceRectanglesOnEveryScreenShape) {
         int w, h;
         Rect back, corner, inset;
     };
-    // 9:16, a 19.5:9 phone (bars above and below) and a 3:4 tablet (bars at the sides).
+    // 9:16, a 19.5:9 phone (bars above and below), a 3:4 tablet (bars at the sides) and a
+    // landscape window, whose canvas stops at 3:4 so the corner buttons stay by the game.
     const Case cases[] = {
         {1080, 1920, {0, 0, 1080, 1920}, {880, 40, 160, 100}, {20, 20, 1040, 1880}},
         {1080, 2340, {0, -210, 1080, 2340}, {880, -170, 160, 100}, {20, -190, 1040, 2300}},
         {1536, 2048, {-180, 0, 1440, 1920}, {1060, 40, 160, 100}, {-160, 20, 1400, 1880}},
+        {1920, 1080, {-180, 0, 1440, 1920}, {1060, 40, 160, 100}, {-160, 20, 1400, 1880}},
     };
     for (const Case& c : cases) {
         scene.Ui().SetScreenPixels(c.w, c.h);
