@@ -27,7 +27,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tools", "web"))
 import serve  # noqa: E402
-from browser_test import ARROWS, Browser, Failure, PIXEL_RATIO, VIEW_HEIGHT, VIEW_WIDTH  # noqa: E402
+from browser_test import ARROWS, Browser, Failure, phone_page  # noqa: E402
 
 # The floor under the game's start: the same downloads and the .wasm's
 # compilation, in one page, timed from its navigation like the game.
@@ -79,12 +79,8 @@ def main():
     browser = page = None
     try:
         browser = Browser(args.out)
-        page = browser.first_page()
-        for domain in ("Runtime", "Page", "Network"):
-            page.call(f"{domain}.enable")
+        page = phone_page(browser, domains=("Runtime", "Page", "Network"), touch=False)
         page.call("Network.setCacheDisabled", cacheDisabled=True)
-        page.call("Emulation.setDeviceMetricsOverride", width=VIEW_WIDTH, height=VIEW_HEIGHT,
-                  deviceScaleFactor=PIXEL_RATIO, mobile=True)
 
         def navigate(url, done, what):
             page.call("Page.navigate", url="about:blank")

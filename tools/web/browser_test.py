@@ -284,6 +284,30 @@ class Browser:
         shutil.rmtree(self._profile, ignore_errors=True)
 
 
+def phone_page(browser, domains=("Runtime", "Log", "Page"), touch=True):
+    """The browser's page made a phone's: the test's window at its pixel ratio,
+    with touch (the checks' taps and swipes) unless asked otherwise."""
+    page = browser.first_page()
+    for domain in domains:
+        page.call(f"{domain}.enable")
+    page.call("Emulation.setDeviceMetricsOverride", width=VIEW_WIDTH, height=VIEW_HEIGHT,
+              deviceScaleFactor=PIXEL_RATIO, mobile=True)
+    if touch:
+        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    return page
+
+
+def close_page(page, out, failures, label):
+    """Writes the page's console into OUT/console.log and counts its problems as failures."""
+    with open(os.path.join(out, "console.log"), "w") as f:
+        f.write("\n".join(page.console) + "\n")
+    if page.problems:
+        failures.append("console")
+        for problem in page.problems:
+            print(f"{label}: FAIL  {problem}")
+    page.close()
+
+
 def level_moves(site_content_hint):
     """Level 0's hint: the moves that win it."""
     with open(site_content_hint) as f:
@@ -436,13 +460,8 @@ def main():
 
     try:
         browser = Browser(args.out)
-        page = browser.first_page()
+        page = phone_page(browser)
         page.warnings_fail = True
-        for domain in ("Runtime", "Log", "Page"):
-            page.call(f"{domain}.enable")
-        page.call("Emulation.setDeviceMetricsOverride", width=VIEW_WIDTH, height=VIEW_HEIGHT,
-                  deviceScaleFactor=PIXEL_RATIO, mobile=True)
-        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
         started = "typeof Module !== 'undefined' && Module.wriggle && Module.wriggle.frames >= 1"
 
         def first_frame():
@@ -554,13 +573,7 @@ def main():
         print(f"web test: FAIL  {failure}")
     finally:
         if page:
-            with open(os.path.join(args.out, "console.log"), "w") as f:
-                f.write("\n".join(page.console) + "\n")
-            if page.problems:
-                failures.append("console")
-                for problem in page.problems:
-                    print(f"web test: FAIL  {problem}")
-            page.close()
+            close_page(page, args.out, failures, "web test")
         if browser:
             browser.close()
         server.shutdown()

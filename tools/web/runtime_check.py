@@ -30,7 +30,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import serve  # noqa: E402
-from browser_test import ARROWS, Browser, Failure, VIEW_HEIGHT, VIEW_WIDTH, PIXEL_RATIO, level_moves  # noqa: E402,F401
+from browser_test import ARROWS, Browser, Failure, VIEW_HEIGHT, VIEW_WIDTH, level_moves, close_page, phone_page  # noqa: E402,F401
 
 # What the remote-config addresses answer.
 REMOTE_VALUES = {"version": "web-check-7", "f_core_popupUpdate_minVersion_android": ""}
@@ -198,12 +198,7 @@ def main():
 
     try:
         browser = Browser(args.out)
-        page = browser.first_page()
-        for domain in ("Runtime", "Log", "Page"):
-            page.call(f"{domain}.enable")
-        page.call("Emulation.setDeviceMetricsOverride", width=VIEW_WIDTH, height=VIEW_HEIGHT,
-                  deviceScaleFactor=PIXEL_RATIO, mobile=True)
-        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        page = phone_page(browser)
         for name, step in (("remote config over fetch", remote_values),
                            ("a missing address fails the fetch", remote_missing),
                            ("a late answer fails at the time limit, frames running", remote_late),
@@ -216,13 +211,7 @@ def main():
         print(f"web runtime: FAIL  {failure}")
     finally:
         if page:
-            with open(os.path.join(args.out, "console.log"), "w") as f:
-                f.write("\n".join(page.console) + "\n")
-            if page.problems:
-                failures.append("console")
-                for problem in page.problems:
-                    print(f"web runtime: FAIL  {problem}")
-            page.close()
+            close_page(page, args.out, failures, "web runtime")
         if browser:
             browser.close()
         server.shutdown()
